@@ -1,0 +1,14 @@
+// notchprobe: prints the chosen display's top safe-area inset and the width of
+// its camera housing as one line of JSON, then exits 0.
+#include "display/display.hpp"
+#include "metrics/screen_metrics.hpp"
+#include "report/report_line.hpp"
+
+// Arguments and environment are not read: the line depends on the displays alone.
+int main() {
+    metrics::ScreenMetrics run;
+    run.screen = display::selectScreen();
+    metrics::measureNotch(run);
+    report::writeReportLine(report::formatReportLine(run.top, run.notchWidth).text());
+    return 0;
+}

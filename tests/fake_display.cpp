@@ -1,0 +1,226 @@
+#include "fake_display.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace display {
+struct Screen {
+    std::string name;
+    fake::Display data;
+    int holds = 0;
+};
+struct ScreenList {
+    int holds = 0;
+};
+}  // namespace display
+
+namespace fake {
+
+namespace {
+
+struct Platform {
+    std::vector<display::Screen> listed;
+    std::optional<display::Screen> unlistedMain;
+    std::optional<std::size_t> mainListed;
+    display::ScreenList list;
+    std::vector<std::string> calls;
+    std::vector<std::string> faults;
+};
+
+Platform& platform() {
+    static Platform instance;
+    return instance;
+}
+
+std::string number(double v) {
+    std::ostringstream text;
+    text << v;
+    return text.str();
+}
+
+void log(std::string call) { platform().calls.push_back(std::move(call)); }
+
+void requireHeld(display::Screen* screen, const char* what) {
+    if (screen == nullptr || screen->holds <= 0)
+        platform().faults.push_back(std::string(what) + " of unheld " + nameOf(screen));
+}
+
+void requireHeld(display::ScreenList* list, const char* what) {
+    if (list != &platform().list || list->holds <= 0)
+        platform().faults.push_back(std::string(what) + " of unheld list");
+}
+
+std::optional<double> parseNumber(const std::string& text) {
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);  // takes nan, inf and -0
+    if (text.empty() || *end != '\0') return std::nullopt;
+    return v;
+}
+
+// "x,y,width,height"
+std::optional<CGRect> parseRect(const std::string& text) {
+    std::istringstream in(text);
+    std::string token;
+    double v[4];
+    for (double& member : v) {
+        if (!std::getline(in, token, ',')) return std::nullopt;
+        auto n = parseNumber(token);
+        if (!n) return std::nullopt;
+        member = *n;
+    }
+    if (std::getline(in, token)) return std::nullopt;
+    return CGRect{{v[0], v[1]}, {v[2], v[3]}};
+}
+
+std::optional<Display> parseDisplay(const std::string& text) {
+    Display d;
+    std::istringstream in(text);
+    std::string field;
+    bool framed = false;
+    while (in >> field) {
+        const auto eq = field.find('=');
+        if (eq == std::string::npos) return std::nullopt;
+        const std::string key = field.substr(0, eq), value = field.substr(eq + 1);
+        if (key == "top") {
+            auto top = parseNumber(value);
+            if (!top) return std::nullopt;
+            d.top = *top;
+            continue;
+        }
+        auto rect = parseRect(value);
+        if (!rect) return std::nullopt;
+        if (key == "frame") d.frame = *rect, framed = true;
+        else if (key == "left") d.leftArea = rect;
+        else if (key == "right") d.rightArea = rect;
+        else return std::nullopt;
+    }
+    if (!framed) return std::nullopt;
+    return d;
+}
+
+}  // namespace
+
+void play(const Script& script) {
+    Platform& p = platform();
+    p = Platform{};
+    for (std::size_t i = 0; i < script.listed.size(); ++i)
+        p.listed.push_back({std::to_string(i), script.listed[i], 0});
+    p.mainListed = script.mainListed;
+    if (script.mainUnlisted) p.unlistedMain = display::Screen{"main", *script.mainUnlisted, 0};
+}
+
+const std::vector<std::string>& calls() { return platform().calls; }
+const std::vector<std::string>& faults() { return platform().faults; }
+
+std::vector<std::string> heldNow() {
+    Platform& p = platform();
+    std::vector<std::string> held(static_cast<std::size_t>(std::max(p.list.holds, 0)), "list");
+    for (const auto& s : p.listed) held.insert(held.end(), std::max(s.holds, 0), s.name);
+    if (p.unlistedMain) held.insert(held.end(), std::max(p.unlistedMain->holds, 0), "main");
+    return held;
+}
+
+std::string nameOf(display::Screen* screen) { return screen ? screen->name : "null"; }
+
+std::optional<Script> parseScript(const char* listed, const char* main) {
+    Script script;
+    std::istringstream in(listed ? listed : "");
+    std::string item;
+    while (std::getline(in, item, ';')) {
+        if (item.find_first_not_of(' ') == std::string::npos) continue;
+        auto d = parseDisplay(item);
+        if (!d) return std::nullopt;
+        script.listed.push_back(*d);
+    }
+    const std::string m = main ? main : "";
+    if (m.rfind("listed:", 0) == 0) {
+        script.mainListed = std::strtoul(m.c_str() + 7, nullptr, 10);
+        if (*script.mainListed >= script.listed.size()) return std::nullopt;
+    } else if (!m.empty()) {
+        script.mainUnlisted = parseDisplay(m);
+        if (!script.mainUnlisted) return std::nullopt;
+    }
+    return script;
+}
+
+}  // namespace fake
+
+namespace display {
+
+using fake::log;
+using fake::platform;
+
+ScreenList* screens() {
+    log("screens");
+    ++platform().list.holds;
+    return &platform().list;
+}
+
+std::size_t screenCount(ScreenList* list) {
+    log("screenCount");
+    fake::requireHeld(list, "screenCount");
+    return platform().listed.size();
+}
+
+Screen* screenAt(ScreenList* list, std::size_t index) {
+    log("screenAt " + std::to_string(index));
+    fake::requireHeld(list, "screenAt");
+    Screen* screen = &platform().listed.at(index);
+    ++screen->holds;
+    return screen;
+}
+
+void release(ScreenList* list) {
+    log("release list");
+    fake::requireHeld(list, "release");
+    --list->holds;
+}
+
+void release(Screen* screen) {
+    log("release " + fake::nameOf(screen));
+    fake::requireHeld(screen, "release");
+    if (screen) --screen->holds;
+}
+
+Screen* mainScreen() {
+    log("mainScreen");
+    auto& p = platform();
+    Screen* screen = p.mainListed ? &p.listed.at(*p.mainListed)
+                     : p.unlistedMain ? &*p.unlistedMain
+                                      : nullptr;
+    if (screen) ++screen->holds;  // autoreleased by AppKit; the boundary hands it over held
+    return screen;
+}
+
+CGRect frame(Screen* screen) {
+    log("frame " + fake::nameOf(screen));
+    fake::requireHeld(screen, "frame");
+    return screen ? screen->data.frame : CGRect{};
+}
+
+NSEdgeInsets safeAreaInsets(Screen* screen) {
+    log("safeAreaInsets " + fake::nameOf(screen));
+    fake::requireHeld(screen, "safeAreaInsets");
+    return screen ? NSEdgeInsets{screen->data.top, 0, 0, 0} : NSEdgeInsets{};
+}
+
+std::optional<CGRect> auxiliaryTopLeftArea(Screen* screen) {
+    log("auxiliaryTopLeftArea " + fake::nameOf(screen));
+    fake::requireHeld(screen, "auxiliaryTopLeftArea");
+    return screen ? screen->data.leftArea : std::nullopt;
+}
+
+std::optional<CGRect> auxiliaryTopRightArea(Screen* screen) {
+    log("auxiliaryTopRightArea " + fake::nameOf(screen));
+    fake::requireHeld(screen, "auxiliaryTopRightArea");
+    return screen ? screen->data.rightArea : std::nullopt;
+}
+
+CGFloat CGRectGetWidth(CGRect rect) {
+    log("CGRectGetWidth " + fake::number(rect.size.width));
+    return std::fabs(rect.size.width);
+}
+
+}  // namespace display

@@ -1,0 +1,74 @@
+#include "process.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace process {
+
+namespace {
+
+std::string readAll(std::FILE* file) {
+    std::string text;
+    std::rewind(file);
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+    std::fclose(file);
+    return text;
+}
+
+std::vector<char*> pointers(const std::vector<std::string>& strings) {
+    std::vector<char*> result;
+    for (const auto& s : strings) result.push_back(const_cast<char*>(s.c_str()));
+    result.push_back(nullptr);
+    return result;
+}
+
+}  // namespace
+
+Outcome run(const std::string& path, const std::vector<std::string>& args,
+            const std::vector<std::string>& env, Stdout mode) {
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    int pipeEnds[2] = {-1, -1};
+    if (mode == Stdout::BrokenPipe) {
+        if (pipe(pipeEnds) != 0) std::abort();
+        close(pipeEnds[0]);
+    }
+    auto argv = pointers(args);
+    auto envp = pointers(env);
+
+    const pid_t child = fork();
+    if (child == 0) {
+        // The test runner may ignore SIGPIPE; the tool must cope with the default.
+        signal(SIGPIPE, SIG_DFL);
+        const int devNull = open("/dev/null", O_RDONLY);
+        dup2(devNull, 0);
+        switch (mode) {
+            case Stdout::Captured: dup2(fileno(out), 1); break;
+            case Stdout::Closed: close(1); break;
+            case Stdout::Full: dup2(open("/dev/full", O_WRONLY), 1); break;
+            case Stdout::BrokenPipe: dup2(pipeEnds[1], 1); break;
+        }
+        dup2(fileno(err), 2);
+        closefrom(3);
+        execve(path.c_str(), argv.data(), envp.data());
+        _exit(127);
+    }
+    if (pipeEnds[1] >= 0) close(pipeEnds[1]);
+    int status = 0;
+    waitpid(child, &status, 0);
+
+    Outcome outcome;
+    outcome.out = readAll(out);
+    outcome.err = readAll(err);
+    outcome.exited = WIFEXITED(status);
+    outcome.status = outcome.exited ? WEXITSTATUS(status) : WTERMSIG(status);
+    return outcome;
+}
+
+}  // namespace process

@@ -1,0 +1,27 @@
+#pragma once
+// Runs a program as a child process and collects what it did.
+#include <string>
+#include <vector>
+
+namespace process {
+
+enum class Stdout {
+    Captured,    // a file the test reads afterwards
+    Closed,      // descriptor 1 not open at all
+    Full,        // /dev/full: every write fails with ENOSPC
+    BrokenPipe,  // a pipe whose reader has already gone
+};
+
+struct Outcome {
+    std::string out;  // empty unless Stdout::Captured
+    std::string err;
+    bool exited = false;  // false: killed by a signal
+    int status = -1;      // exit status, or the signal number
+};
+
+// Runs `path` with exactly `args` (argv[0] first) and `env`, default signal dispositions
+// and stdin from /dev/null.
+Outcome run(const std::string& path, const std::vector<std::string>& args,
+            const std::vector<std::string>& env, Stdout mode = Stdout::Captured);
+
+}  // namespace process

@@ -4,7 +4,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake ninja-build g++ libgtest-dev)
+packages=(
+  cmake ninja-build g++ libgtest-dev           # build and unit tests
+  clang libgnustep-gui-dev gnustep-back0.29   # the AppKit boundary, checked against GNUstep
+  xvfb xauth                                  # ... on a virtual X display
+  mandoc                                      # man page lint
+)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,70 @@
+// The display boundary over AppKit. Handles are the NSScreen and NSArray objects
+// themselves, retained and released by hand (built with -fno-objc-arc).
+#import <AppKit/AppKit.h>
+
+#include "display/display.hpp"
+
+namespace display {
+
+namespace {
+
+NSArray* objc(ScreenList* list) { return reinterpret_cast<NSArray*>(list); }
+NSScreen* objc(Screen* screen) { return reinterpret_cast<NSScreen*>(screen); }
+
+// NOTE: AppKit reports "no auxiliary area" as NSZeroRect, not as an optional.
+std::optional<CGRect> areaOrNothing(NSRect r) {
+    if (r.origin.x == 0 && r.origin.y == 0 && r.size.width == 0 && r.size.height == 0)
+        return std::nullopt;
+    return CGRect{{r.origin.x, r.origin.y}, {r.size.width, r.size.height}};
+}
+
+}  // namespace
+
+ScreenList* screens() {
+    // NOTE: the array is autoreleased; retaining it inside our own pool keeps it
+    // past the drain without leaving anything in a pool we do not own.
+    @autoreleasepool {
+        return reinterpret_cast<ScreenList*>([[NSScreen screens] retain]);
+    }
+}
+
+std::size_t screenCount(ScreenList* list) { return [objc(list) count]; }
+
+Screen* screenAt(ScreenList* list, std::size_t index) {
+    return reinterpret_cast<Screen*>([[objc(list) objectAtIndex:index] retain]);
+}
+
+void release(ScreenList* list) { [objc(list) release]; }
+
+void release(Screen* screen) { [objc(screen) release]; }
+
+Screen* mainScreen() {
+    @autoreleasepool {
+        return reinterpret_cast<Screen*>([[NSScreen mainScreen] retain]);  // nil stays nullptr
+    }
+}
+
+CGRect frame(Screen* screen) {
+    const NSRect r = [objc(screen) frame];
+    return {{r.origin.x, r.origin.y}, {r.size.width, r.size.height}};
+}
+
+NSEdgeInsets safeAreaInsets(Screen* screen) {
+    const ::NSEdgeInsets insets = [objc(screen) safeAreaInsets];
+    return {insets.top, insets.left, insets.bottom, insets.right};
+}
+
+std::optional<CGRect> auxiliaryTopLeftArea(Screen* screen) {
+    return areaOrNothing([objc(screen) auxiliaryTopLeftArea]);
+}
+
+std::optional<CGRect> auxiliaryTopRightArea(Screen* screen) {
+    return areaOrNothing([objc(screen) auxiliaryTopRightArea]);
+}
+
+CGFloat CGRectGetWidth(CGRect rect) {
+    return ::CGRectGetWidth(
+        ::CGRectMake(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height));
+}
+
+}  // namespace display

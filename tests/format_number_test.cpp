@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <string>
@@ -42,9 +43,9 @@ testing::AssertionResult formatsExactly(double v) {
     const std::string expected = reference(v);
     if (text != expected)
         return testing::AssertionFailure() << std::hexfloat << v << ": " << text << " != " << expected;
-    double back = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), back);
-    if (result.ec != std::errc{} || result.ptr != text.data() + text.size() ||
+    char* end = nullptr;
+    const double back = std::strtod(text.c_str(), &end);  // the tests never set a locale
+    if (end != text.c_str() + text.size() ||
         std::bit_cast<uint64_t>(back) != std::bit_cast<uint64_t>(v))
         return testing::AssertionFailure() << text << " does not read back to " << std::hexfloat << v;
     return testing::AssertionSuccess();
@@ -126,8 +127,7 @@ TEST(FormatNumber, EveryDigitLength) {
     for (std::size_t length = 1; length <= digits.size(); ++length) {
         for (int scale = -330; scale <= 310; ++scale) {
             const std::string text = digits.substr(0, length) + "e" + std::to_string(scale);
-            double v = 0;
-            std::from_chars(text.data(), text.data() + text.size(), v);
+            const double v = std::strtod(text.c_str(), nullptr);
             if (std::isfinite(v) && v != 0) {
                 ASSERT_TRUE(formatsExactly(v)) << text;
             }

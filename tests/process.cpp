@@ -55,7 +55,7 @@ Outcome run(const std::string& path, const std::vector<std::string>& args,
             case Stdout::BrokenPipe: dup2(pipeEnds[1], 1); break;
         }
         dup2(fileno(err), 2);
-        closefrom(3);
+        for (int fd = 3; fd < 256; ++fd) close(fd);
         execve(path.c_str(), argv.data(), envp.data());
         _exit(127);
     }

@@ -12,6 +12,7 @@ packages=(
 )
 
 missing=()
+command -v apt-get >/dev/null || packages=()   # not Debian: bring the tools yourself
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done

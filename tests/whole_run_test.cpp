@@ -3,6 +3,8 @@
 // the exit status and an empty standard error.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -110,7 +112,9 @@ TEST(HeadlessRun, ArgumentsAndEnvironmentChangeNothing) {
         {"notchprobe", "", ""},
         {"notchprobe", "\xff\xfe\x80", "caf\xc3\xa9", "%s%n"},  // not UTF-8; printf directives
         {"notchprobe", "{\"top\":1}", "> /dev/null"},
-        {},  // no argv[0] at all
+#ifdef __linux__
+        {},  // no argv[0] at all; macOS refuses to exec that
+#endif
         std::vector<std::string>(5000, "--top=99"),
     };
     for (const auto& args : argumentLists) {
@@ -126,6 +130,7 @@ TEST(HeadlessRun, ArgumentsAndEnvironmentChangeNothing) {
 TEST(HeadlessRun, UnwritableOutputStillExitsZeroSilently) {
     for (Stdout mode : {Stdout::Closed, Stdout::Full, Stdout::BrokenPipe}) {
         SCOPED_TRACE(static_cast<int>(mode));
+        if (mode == Stdout::Full && access("/dev/full", W_OK) != 0) continue;  // Linux only
         expectClean(process::run(NOTCHPROBE, {"notchprobe"}, {}, mode));
     }
 }

@@ -81,10 +81,15 @@ Decimal stripZeros(Decimal d) {
     return d;
 }
 
+constexpr uint64_t kPowersOfTen[] = {
+    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000,
+    10000000000, 100000000000, 1000000000000, 10000000000000, 100000000000000,
+    1000000000000000, 10000000000000000, 100000000000000000, 1000000000000000000};
+
 int digitCount(uint64_t n) {
-    int count = 1;
-    while (n >= 10) n /= 10, ++count;
-    return count;
+    // log10(2) ~ 1233 / 4096: a first guess from the bit length, then one correction.
+    const int guess = (std::bit_width(n | 1) * 1233) >> 12;
+    return guess + ((n | 1) >= kPowersOfTen[guess]);  // n | 1: zero has one digit too
 }
 
 constexpr char kDigitPairs[] =
@@ -92,13 +97,23 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// Writes the `count` decimal digits of `n` ending just before `end`.
-void writeDigits(char* end, uint64_t n, int count) {
+// Writes the `count` (at most 8) decimal digits of `n` ending just before `end`.
+void writeShortDigits(char* end, std::uint32_t n, int count) {
     for (; count >= 2; count -= 2, n /= 100) {
         end -= 2;
         std::memcpy(end, kDigitPairs + 2 * (n % 100), 2);
     }
     if (count == 1) *--end = static_cast<char>('0' + n);
+}
+
+// Writes the `count` decimal digits of `n` ending just before `end`, eight at a
+// time in 32-bit arithmetic.
+void writeDigits(char* end, uint64_t n, int count) {
+    while (count > 8) {
+        writeShortDigits(end, static_cast<std::uint32_t>(n % 100000000), 8);
+        n /= 100000000, end -= 8, count -= 8;
+    }
+    writeShortDigits(end, static_cast<std::uint32_t>(n), count);
 }
 
 char* writeZeros(char* out, int count) {

@@ -65,9 +65,9 @@ void run(benchmark::State& state, Format format) {
         }
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * values.size()));
-    state.counters["ns_per_value"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * values.size()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_value"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * values.size()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void formatNumber(benchmark::State& state) {
@@ -93,7 +93,7 @@ BENCHMARK(snprintf17g)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Collects each run's time so the ratios can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
@@ -104,14 +104,16 @@ public:
             const double reference = times_["toCharsShortest/" + std::string(set)];
             std::printf("\n%s, time relative to std::to_chars (shortest):\n",
                         set[0] == '0' ? "display figures" : "random plain-range values");
-            for (const char* name : {"formatNumber", "toCharsShortest", "toCharsFixed", "snprintf17g"}) {
+            for (const char* name :
+                 {"formatNumber", "toCharsShortest", "toCharsFixed", "snprintf17g"}) {
                 const double t = times_[std::string(name) + "/" + set];
-                std::printf("  %-16s %6.2f ns/value  %5.2fx\n", name, t * 1e6 / kValues, t / reference);
+                std::printf("  %-16s %6.2f ns/value  %5.2fx\n", name, t * 1e6 / kValues,
+                            t / reference);
             }
         }
     }
 
-private:
+  private:
     std::map<std::string, double> times_;
 };
 

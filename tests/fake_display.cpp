@@ -91,10 +91,14 @@ std::optional<Display> parseDisplay(const std::string& text) {
         }
         auto rect = parseRect(value);
         if (!rect) return std::nullopt;
-        if (key == "frame") d.frame = *rect, framed = true;
-        else if (key == "left") d.leftArea = rect;
-        else if (key == "right") d.rightArea = rect;
-        else return std::nullopt;
+        if (key == "frame")
+            d.frame = *rect, framed = true;
+        else if (key == "left")
+            d.leftArea = rect;
+        else if (key == "right")
+            d.rightArea = rect;
+        else
+            return std::nullopt;
     }
     if (!framed) return std::nullopt;
     return d;
@@ -187,7 +191,7 @@ void release(Screen* screen) {
 Screen* mainScreen() {
     log("mainScreen");
     auto& p = platform();
-    Screen* screen = p.mainListed ? &p.listed.at(*p.mainListed)
+    Screen* screen = p.mainListed     ? &p.listed.at(*p.mainListed)
                      : p.unlistedMain ? &*p.unlistedMain
                                       : nullptr;
     if (screen) ++screen->holds;  // autoreleased by AppKit; the boundary hands it over held

@@ -1,3 +1,5 @@
+#include "report/format_number.hpp"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -8,8 +10,6 @@
 #include <limits>
 #include <random>
 #include <string>
-
-#include "report/format_number.hpp"
 
 namespace {
 
@@ -27,10 +27,12 @@ std::string reference(double v) {
     char buffer[400];
     const double magnitude = std::fabs(v);
     if (v == 0 || (magnitude >= 0.001 && magnitude < 1e15)) {
-        std::string text(buffer, std::to_chars(buffer, buffer + 400, v, std::chars_format::fixed).ptr);
+        std::string text(buffer,
+                         std::to_chars(buffer, buffer + 400, v, std::chars_format::fixed).ptr);
         return text.find('.') == std::string::npos ? text + ".0" : text;
     }
-    std::string text(buffer, std::to_chars(buffer, buffer + 400, v, std::chars_format::scientific).ptr);
+    std::string text(buffer,
+                     std::to_chars(buffer, buffer + 400, v, std::chars_format::scientific).ptr);
     const auto e = text.find('e');
     std::string mantissa = text.substr(0, e);
     if (mantissa.find('.') == std::string::npos) mantissa += ".0";
@@ -42,12 +44,14 @@ testing::AssertionResult formatsExactly(double v) {
     const std::string text = format(v);
     const std::string expected = reference(v);
     if (text != expected)
-        return testing::AssertionFailure() << std::hexfloat << v << ": " << text << " != " << expected;
+        return testing::AssertionFailure()
+               << std::hexfloat << v << ": " << text << " != " << expected;
     char* end = nullptr;
     const double back = std::strtod(text.c_str(), &end);  // the tests never set a locale
     if (end != text.c_str() + text.size() ||
         std::bit_cast<uint64_t>(back) != std::bit_cast<uint64_t>(v))
-        return testing::AssertionFailure() << text << " does not read back to " << std::hexfloat << v;
+        return testing::AssertionFailure()
+               << text << " does not read back to " << std::hexfloat << v;
     return testing::AssertionSuccess();
 }
 
@@ -63,10 +67,10 @@ TEST(FormatNumber, WorkedValues) {
         {37.5, "37.5"},
         {0.5, "0.5"},
         {200.25, "200.25"},
-        {1512, "1512.0"},                       // whole: a point and one zero, never an exponent
+        {1512, "1512.0"},  // whole: a point and one zero, never an exponent
         {1000000, "1000000.0"},
-        {-20, "-20.0"},                         // hyphen-minus
-        {0.001, "0.001"},                       // the plain range starts here
+        {-20, "-20.0"},                            // hyphen-minus
+        {0.001, "0.001"},                          // the plain range starts here
         {(100 - 0.1) - 0.1, "99.80000000000001"},  // never cut to a fixed precision
         {0.1 + 0.2, "0.30000000000000004"},
         {999999999999999.9, "999999999999999.9"},  // the last plain values below 1e15
@@ -78,7 +82,7 @@ TEST(FormatNumber, WorkedValues) {
 TEST(FormatNumber, OutsideThePlainRange) {
     const double inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
-        {-0.0, "-0.0"},  // keeps its sign, as it reads back
+        {-0.0, "-0.0"},                                      // keeps its sign, as it reads back
         {std::numeric_limits<double>::quiet_NaN(), "null"},  // JSON has no NaN or infinity
         {-std::numeric_limits<double>::quiet_NaN(), "null"},
         {inf, "null"},

@@ -60,35 +60,44 @@ TEST_P(MeasureNotchFigures, StoresEachFigureExactly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MeasureNotchFigures,
-    testing::Values(
-        FigureCase{"no_screen", std::nullopt, {0.0, 0.0, 0.0, 0.0, 0.0}},
-        // An external display: no housing, whatever its width.
-        FigureCase{"no_areas", fake::Display{wide(1920), 24, std::nullopt, std::nullopt},
-                   {24, 0.0, 0.0, 1920, 0.0}},
-        FigureCase{"both_areas", fake::Display{wide(800), 32, wide(300), wide(300)},
-                   {32, 300, 300, 800, 200}},
-        // One strip is enough: the housing is all of the frame right of it.
-        FigureCase{"left_area_only", fake::Display{wide(800), 32, wide(300), std::nullopt},
-                   {32, 300, 0.0, 800, 500}},
-        FigureCase{"right_area_only", fake::Display{wide(800), 32, std::nullopt, wide(300)},
-                   {32, 0.0, 300, 800, 500}},
-        // Zero-wide strips do not count as a housing (strictly greater than 0).
-        FigureCase{"zero_wide_areas", fake::Display{wide(800), 32, wide(0), wide(0)},
-                   {32, 0.0, 0.0, 800, 0.0}},
-        // Stored unchanged, never clamped at 0.
-        FigureCase{"areas_wider_than_frame", fake::Display{wide(100), 32, wide(60), wide(60)},
-                   {32, 60, 60, 100, -20}},
-        // Left to right: one ulp above the double nearest 99.8.
-        FigureCase{"subtraction_order", fake::Display{wide(100), 32, wide(0.1), wide(0.1)},
-                   {32, 0.1, 0.1, 100, 99.80000000000001}},
-        // A NaN strip is not greater than 0.
-        FigureCase{"nan_left_zero_right", fake::Display{wide(800), 32, wide(kNaN), wide(0)},
-                   {32, kNaN, 0.0, 800, 0.0}},
-        // Widths come from CGRectGetWidth, which standardizes the rectangle.
-        FigureCase{"negative_widths", fake::Display{wide(-800), 32, wide(-300), wide(-300)},
-                   {32, 300, 300, 800, 200}},
-        FigureCase{"figures_kept_as_reported", fake::Display{wide(1512), kNaN, wide(-0.0), wide(0.25)},
-                   {kNaN, 0.0, 0.25, 1512, 1511.75}}),
+    testing::Values(FigureCase{"no_screen", std::nullopt, {0.0, 0.0, 0.0, 0.0, 0.0}},
+                    // An external display: no housing, whatever its width.
+                    FigureCase{"no_areas",
+                               fake::Display{wide(1920), 24, std::nullopt, std::nullopt},
+                               {24, 0.0, 0.0, 1920, 0.0}},
+                    FigureCase{"both_areas",
+                               fake::Display{wide(800), 32, wide(300), wide(300)},
+                               {32, 300, 300, 800, 200}},
+                    // One strip is enough: the housing is all of the frame right of it.
+                    FigureCase{"left_area_only",
+                               fake::Display{wide(800), 32, wide(300), std::nullopt},
+                               {32, 300, 0.0, 800, 500}},
+                    FigureCase{"right_area_only",
+                               fake::Display{wide(800), 32, std::nullopt, wide(300)},
+                               {32, 0.0, 300, 800, 500}},
+                    // Zero-wide strips do not count as a housing (strictly greater than 0).
+                    FigureCase{"zero_wide_areas",
+                               fake::Display{wide(800), 32, wide(0), wide(0)},
+                               {32, 0.0, 0.0, 800, 0.0}},
+                    // Stored unchanged, never clamped at 0.
+                    FigureCase{"areas_wider_than_frame",
+                               fake::Display{wide(100), 32, wide(60), wide(60)},
+                               {32, 60, 60, 100, -20}},
+                    // Left to right: one ulp above the double nearest 99.8.
+                    FigureCase{"subtraction_order",
+                               fake::Display{wide(100), 32, wide(0.1), wide(0.1)},
+                               {32, 0.1, 0.1, 100, 99.80000000000001}},
+                    // A NaN strip is not greater than 0.
+                    FigureCase{"nan_left_zero_right",
+                               fake::Display{wide(800), 32, wide(kNaN), wide(0)},
+                               {32, kNaN, 0.0, 800, 0.0}},
+                    // Widths come from CGRectGetWidth, which standardizes the rectangle.
+                    FigureCase{"negative_widths",
+                               fake::Display{wide(-800), 32, wide(-300), wide(-300)},
+                               {32, 300, 300, 800, 200}},
+                    FigureCase{"figures_kept_as_reported",
+                               fake::Display{wide(1512), kNaN, wide(-0.0), wide(0.25)},
+                               {kNaN, 0.0, 0.25, 1512, 1511.75}}),
     [](const auto& info) { return info.param.what; });
 
 TEST(MeasureNotch, SubtractsOneStripAtATime) {
@@ -103,7 +112,6 @@ struct OrderCase {
     Calls calls;
 };
 
-// Names the case in test output instead of dumping its bytes.
 void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.what; }
 
 class MeasureNotchOrder : public testing::TestWithParam<OrderCase> {};
@@ -115,19 +123,18 @@ TEST_P(MeasureNotchOrder, AsksTheChosenDisplayInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MeasureNotchOrder,
-    testing::Values(
-        OrderCase{"no_screen_asks_nothing", std::nullopt, {}},
-        OrderCase{"both_areas",
-                  fake::Display{wide(800), 32, wide(300), wide(299)},
-                  {"mainScreen", "safeAreaInsets main", "auxiliaryTopLeftArea main",
-                   "CGRectGetWidth 300", "auxiliaryTopRightArea main", "CGRectGetWidth 299",
-                   "frame main", "CGRectGetWidth 800"}},
-        // An absent area is 0 without a width query; a zero-wide one is still measured.
-        OrderCase{"absent_and_empty_areas",
-                  fake::Display{wide(800), 32, std::nullopt, wide(0)},
-                  {"mainScreen", "safeAreaInsets main", "auxiliaryTopLeftArea main",
-                   "auxiliaryTopRightArea main", "CGRectGetWidth 0", "frame main",
-                   "CGRectGetWidth 800"}}),
+    testing::Values(OrderCase{"no_screen_asks_nothing", std::nullopt, {}},
+                    OrderCase{"both_areas",
+                              fake::Display{wide(800), 32, wide(300), wide(299)},
+                              {"mainScreen", "safeAreaInsets main", "auxiliaryTopLeftArea main",
+                               "CGRectGetWidth 300", "auxiliaryTopRightArea main",
+                               "CGRectGetWidth 299", "frame main", "CGRectGetWidth 800"}},
+                    // An absent area is 0 without a width query; a zero-wide one is still measured.
+                    OrderCase{"absent_and_empty_areas",
+                              fake::Display{wide(800), 32, std::nullopt, wide(0)},
+                              {"mainScreen", "safeAreaInsets main", "auxiliaryTopLeftArea main",
+                               "auxiliaryTopRightArea main", "CGRectGetWidth 0", "frame main",
+                               "CGRectGetWidth 800"}}),
     [](const auto& info) { return info.param.what; });
 
 }  // namespace

@@ -16,7 +16,8 @@ std::string readAll(std::FILE* file) {
     std::string text;
     std::rewind(file);
     char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        text.append(buffer, n);
     std::fclose(file);
     return text;
 }
@@ -49,10 +50,18 @@ Outcome run(const std::string& path, const std::vector<std::string>& args,
         const int devNull = open("/dev/null", O_RDONLY);
         dup2(devNull, 0);
         switch (mode) {
-            case Stdout::Captured: dup2(fileno(out), 1); break;
-            case Stdout::Closed: close(1); break;
-            case Stdout::Full: dup2(open("/dev/full", O_WRONLY), 1); break;
-            case Stdout::BrokenPipe: dup2(pipeEnds[1], 1); break;
+            case Stdout::Captured:
+                dup2(fileno(out), 1);
+                break;
+            case Stdout::Closed:
+                close(1);
+                break;
+            case Stdout::Full:
+                dup2(open("/dev/full", O_WRONLY), 1);
+                break;
+            case Stdout::BrokenPipe:
+                dup2(pipeEnds[1], 1);
+                break;
         }
         dup2(fileno(err), 2);
         for (int fd = 3; fd < 256; ++fd) close(fd);

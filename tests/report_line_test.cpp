@@ -1,8 +1,8 @@
+#include "report/report_line.hpp"
+
 #include <gtest/gtest.h>
 
 #include <limits>
-
-#include "report/report_line.hpp"
 
 namespace {
 

@@ -86,7 +86,6 @@ struct OriginCase {
     bool qualifies;
 };
 
-// Names the case in test output instead of dumping its bytes.
 void PrintTo(const OriginCase& c, std::ostream* os) { *os << c.what; }
 
 class SelectScreenOrigin : public testing::TestWithParam<OriginCase> {};
@@ -99,20 +98,19 @@ TEST_P(SelectScreenOrigin, QualifiesOnlyAtExactlyZeroZero) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SelectScreenOrigin,
-    testing::Values(
-        OriginCase{"zero_zero", at(0, 0), true},
-        OriginCase{"negative_zero_x", at(-0.0, 0.0), true},  // IEEE equality: -0 == 0
-        OriginCase{"negative_zero_y", at(0.0, -0.0), true},
-        OriginCase{"nan_x", at(kNaN, 0), false},  // NaN equals nothing
-        OriginCase{"nan_y", at(0, kNaN), false},
-        OriginCase{"tiny_positive_x", at(1e-9, 0), false},  // no tolerance
-        OriginCase{"tiny_negative_x", at(-1e-9, 0), false},
-        OriginCase{"tiny_y", at(0, 1e-9), false},
-        OriginCase{"only_x_zero", at(0, 1), false},
-        OriginCase{"only_y_zero", at(1, 0), false},
-        OriginCase{"zero_size", at(0, 0, 0, 0), true},  // only the origin counts
-        OriginCase{"negative_size", at(0, 0, -1512, -982), true},
-        OriginCase{"nan_size", at(0, 0, kNaN, kNaN), true}),
+    testing::Values(OriginCase{"zero_zero", at(0, 0), true},
+                    OriginCase{"negative_zero_x", at(-0.0, 0.0), true},  // IEEE equality: -0 == 0
+                    OriginCase{"negative_zero_y", at(0.0, -0.0), true},
+                    OriginCase{"nan_x", at(kNaN, 0), false},  // NaN equals nothing
+                    OriginCase{"nan_y", at(0, kNaN), false},
+                    OriginCase{"tiny_positive_x", at(1e-9, 0), false},  // no tolerance
+                    OriginCase{"tiny_negative_x", at(-1e-9, 0), false},
+                    OriginCase{"tiny_y", at(0, 1e-9), false},
+                    OriginCase{"only_x_zero", at(0, 1), false},
+                    OriginCase{"only_y_zero", at(1, 0), false},
+                    OriginCase{"zero_size", at(0, 0, 0, 0), true},  // only the origin counts
+                    OriginCase{"negative_size", at(0, 0, -1512, -982), true},
+                    OriginCase{"nan_size", at(0, 0, kNaN, kNaN), true}),
     [](const auto& info) { return info.param.what; });
 
 }  // namespace

@@ -2,7 +2,6 @@
 // main linked against the scripted platform. Each checks the exact bytes written,
 // the exit status and an empty standard error.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -60,8 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"fractional",
                    "frame=0,0,1512,982 top=37.5 left=0,950,655.875,32 right=856.125,950,655.875,32",
                    nullptr, "{\"top\":37.5,\"notchWidth\":200.25}\n"},
-        ScriptCase{"strips_wider_than_frame", "frame=0,0,100,50 top=32 left=0,0,60,32 right=40,0,60,32",
-                   nullptr, "{\"top\":32.0,\"notchWidth\":-20.0}\n"},
+        ScriptCase{"strips_wider_than_frame",
+                   "frame=0,0,100,50 top=32 left=0,0,60,32 right=40,0,60,32", nullptr,
+                   "{\"top\":32.0,\"notchWidth\":-20.0}\n"},
         ScriptCase{"last_bit_kept", "frame=0,0,100,50 top=32 left=0,0,0.1,32 right=99.9,0,0.1,32",
                    nullptr, "{\"top\":32.0,\"notchWidth\":99.80000000000001}\n"},
         // Lid closed: the external display holds the origin and has no housing.
@@ -87,19 +87,18 @@ TEST(ScriptedRunCalls, ChosenDisplayIsAskedForItsFrameAgain) {
     const std::string log = testing::TempDir() + "notchprobe_calls.log";
     expectClean(runScripted("frame=0,0,800,500 top=32 left=0,468,300,32 right=500,468,300,32",
                             nullptr, log));
-    EXPECT_EQ(readLines(log),
-              (Calls{"screens", "screenCount", "screenAt 0", "frame 0", "release list",
-                     "safeAreaInsets 0", "auxiliaryTopLeftArea 0", "CGRectGetWidth 300",
-                     "auxiliaryTopRightArea 0", "CGRectGetWidth 300", "frame 0",
-                     "CGRectGetWidth 800"}));
+    EXPECT_EQ(readLines(log), (Calls{"screens", "screenCount", "screenAt 0", "frame 0",
+                                     "release list", "safeAreaInsets 0", "auxiliaryTopLeftArea 0",
+                                     "CGRectGetWidth 300", "auxiliaryTopRightArea 0",
+                                     "CGRectGetWidth 300", "frame 0", "CGRectGetWidth 800"}));
     std::remove(log.c_str());
 }
 
 TEST(ScriptedRunCalls, NoDisplayMeansNoFurtherCalls) {
     const std::string log = testing::TempDir() + "notchprobe_calls.log";
     expectClean(runScripted("frame=0,1,800,500", nullptr, log));
-    EXPECT_EQ(readLines(log), (Calls{"screens", "screenCount", "screenAt 0", "frame 0",
-                                     "release 0", "release list", "mainScreen"}));
+    EXPECT_EQ(readLines(log), (Calls{"screens", "screenCount", "screenAt 0", "frame 0", "release 0",
+                                     "release list", "mainScreen"}));
     std::remove(log.c_str());
 }
 
@@ -118,8 +117,9 @@ TEST(HeadlessRun, ArgumentsAndEnvironmentChangeNothing) {
         std::vector<std::string>(5000, "--top=99"),
     };
     for (const auto& args : argumentLists) {
-        for (const auto& env : {std::vector<std::string>{},
-                                {"LC_ALL=de_DE.UTF-8", "LANG=fr_FR", "DISPLAY=:0", "HOME=/nonexistent"}}) {
+        for (const auto& env :
+             {std::vector<std::string>{},
+              {"LC_ALL=de_DE.UTF-8", "LANG=fr_FR", "DISPLAY=:0", "HOME=/nonexistent"}}) {
             const Outcome outcome = process::run(NOTCHPROBE, args, env);
             expectClean(outcome);
             EXPECT_EQ(outcome.out, kNoDisplayLine) << args.size() << " arguments";

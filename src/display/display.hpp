@@ -7,11 +7,13 @@
 
 namespace display {
 
+// clang-format off
 using CGFloat = double;
 struct CGPoint { CGFloat x; CGFloat y; };
 struct CGSize { CGFloat width; CGFloat height; };
 struct CGRect { CGPoint origin; CGSize size; };
 struct NSEdgeInsets { CGFloat top; CGFloat left; CGFloat bottom; CGFloat right; };
+// clang-format on
 
 struct Screen;      // one display; the platform owns it
 struct ScreenList;  // the platform's ordered list of displays

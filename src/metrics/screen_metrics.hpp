@@ -13,7 +13,7 @@ struct ScreenMetrics {
     CGFloat left = 0.0;                 // width of the strip left of the housing
     CGFloat right = 0.0;                // width of the strip right of the housing
     CGFloat frameWidth = 0.0;
-    CGFloat notchWidth = 0.0;           // width of the camera housing
+    CGFloat notchWidth = 0.0;  // width of the camera housing
 };
 
 // Fills every figure after `screen` from the chosen display; with no display, asks nothing.

@@ -81,10 +81,12 @@ Decimal stripZeros(Decimal d) {
     return d;
 }
 
+// clang-format off
 constexpr uint64_t kPowersOfTen[] = {
     1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000,
     10000000000, 100000000000, 1000000000000, 10000000000000, 100000000000000,
     1000000000000000, 10000000000000000, 100000000000000000, 1000000000000000000};
+// clang-format on
 
 int digitCount(uint64_t n) {
     // log10(2) ~ 1233 / 4096: a first guess from the bit length, then one correction.

@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const double v = std::bit_cast<double>(bits);
 
     char buffer[report::kMaxNumberLength];
-    const std::string_view text(buffer, static_cast<std::size_t>(report::formatNumber(v, buffer) - buffer));
+    const std::string_view text(buffer,
+                                static_cast<std::size_t>(report::formatNumber(v, buffer) - buffer));
 
     if (!std::isfinite(v)) {
         check(text == "null");
@@ -69,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const double magnitude = std::fabs(v);
     if (v == 0 || (magnitude >= 0.001 && magnitude < 1e15)) {
         char expected[64];
-        const auto end = std::to_chars(expected, expected + sizeof expected, v, std::chars_format::fixed).ptr;
+        const auto end =
+            std::to_chars(expected, expected + sizeof expected, v, std::chars_format::fixed).ptr;
         std::string_view reference(expected, static_cast<std::size_t>(end - expected));
         if (reference.find('.') == std::string_view::npos) {
             check(text.size() == reference.size() + 2 && text.substr(reference.size()) == ".0");

@@ -42,7 +42,7 @@ const std::vector<std::string>& faults();
 // The name the log uses for a handle: its listed position, "main", or "null".
 std::string nameOf(display::Screen* screen);
 
-// Parses a script from text; see scripted_main.cpp for the format. Returns nothing on bad text.
+// Parses a script from text; see scripted_platform.cpp for the format. Returns nothing on bad text.
 std::optional<Script> parseScript(const char* listed, const char* main);
 
 }  // namespace fake

@@ -11,11 +11,13 @@ namespace {
 NSArray* objc(ScreenList* list) { return reinterpret_cast<NSArray*>(list); }
 NSScreen* objc(Screen* screen) { return reinterpret_cast<NSScreen*>(screen); }
 
+CGRect fromNSRect(NSRect r) { return {{r.origin.x, r.origin.y}, {r.size.width, r.size.height}}; }
+
 // NOTE: AppKit reports "no auxiliary area" as NSZeroRect, not as an optional.
 std::optional<CGRect> areaOrNothing(NSRect r) {
     if (r.origin.x == 0 && r.origin.y == 0 && r.size.width == 0 && r.size.height == 0)
         return std::nullopt;
-    return CGRect{{r.origin.x, r.origin.y}, {r.size.width, r.size.height}};
+    return fromNSRect(r);
 }
 
 }  // namespace
@@ -44,10 +46,7 @@ Screen* mainScreen() {
     }
 }
 
-CGRect frame(Screen* screen) {
-    const NSRect r = [objc(screen) frame];
-    return {{r.origin.x, r.origin.y}, {r.size.width, r.size.height}};
-}
+CGRect frame(Screen* screen) { return fromNSRect([objc(screen) frame]); }
 
 NSEdgeInsets safeAreaInsets(Screen* screen) {
     const ::NSEdgeInsets insets = [objc(screen) safeAreaInsets];

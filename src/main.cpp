@@ -6,6 +6,7 @@
 
 // Arguments and environment are not read: the line depends on the displays alone.
 int main() {
+    report::guardStandardDescriptors();
     metrics::ScreenMetrics run;
     run.screen = display::selectScreen();
     metrics::measureNotch(run);

@@ -1,5 +1,7 @@
 #include "fake_display.hpp"
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -21,6 +23,7 @@ namespace fake {
 namespace {
 
 struct Platform {
+    std::string opensFile;
     std::vector<display::Screen> listed;
     std::optional<display::Screen> unlistedMain;
     std::optional<std::size_t> mainListed;
@@ -115,6 +118,8 @@ void play(const Script& script) {
     if (script.mainUnlisted) p.unlistedMain = display::Screen{"main", *script.mainUnlisted, 0};
 }
 
+void openFileOnScreens(std::string path) { platform().opensFile = std::move(path); }
+
 const std::vector<std::string>& calls() { return platform().calls; }
 const std::vector<std::string>& faults() { return platform().faults; }
 
@@ -158,6 +163,7 @@ using fake::platform;
 
 ScreenList* screens() {
     log("screens");
+    if (!platform().opensFile.empty()) open(platform().opensFile.c_str(), O_RDWR | O_CREAT, 0600);
     ++platform().list.holds;
     return &platform().list;
 }

@@ -29,6 +29,9 @@ struct Script {
 // Starts a fresh platform that plays `script`; clears the log and all holds.
 void play(const Script& script);
 
+// Makes `screens` open `path` read-write and never close it, as a platform library may.
+void openFileOnScreens(std::string path);
+
 // Every platform call so far, e.g. "screens", "frame 1", "release 0", "release list",
 // "mainScreen", "safeAreaInsets main", "CGRectGetWidth 300".
 const std::vector<std::string>& calls();

@@ -54,6 +54,7 @@ Outcome run(const std::string& path, const std::vector<std::string>& args,
                 dup2(fileno(out), 1);
                 break;
             case Stdout::Closed:
+            case Stdout::ClosedWithStderr:
                 close(1);
                 break;
             case Stdout::Full:
@@ -63,7 +64,10 @@ Outcome run(const std::string& path, const std::vector<std::string>& args,
                 dup2(pipeEnds[1], 1);
                 break;
         }
-        dup2(fileno(err), 2);
+        if (mode == Stdout::ClosedWithStderr)
+            close(2);
+        else
+            dup2(fileno(err), 2);
         for (int fd = 3; fd < 256; ++fd) close(fd);
         execve(path.c_str(), argv.data(), envp.data());
         _exit(127);

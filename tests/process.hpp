@@ -6,10 +6,11 @@
 namespace process {
 
 enum class Stdout {
-    Captured,    // a file the test reads afterwards
-    Closed,      // descriptor 1 not open at all
-    Full,        // /dev/full: every write fails with ENOSPC
-    BrokenPipe,  // a pipe whose reader has already gone
+    Captured,          // a file the test reads afterwards
+    Closed,            // descriptor 1 not open at all
+    ClosedWithStderr,  // neither descriptor 1 nor 2 open
+    Full,              // /dev/full: every write fails with ENOSPC
+    BrokenPipe,        // a pipe whose reader has already gone
 };
 
 struct Outcome {

@@ -4,6 +4,7 @@
 //                            "frame=x,y,w,h [top=T] [left=x,y,w,h] [right=x,y,w,h]"
 //   NOTCHPROBE_FAKE_MAIN     "listed:N", one display as above, or unset for none
 //   NOTCHPROBE_FAKE_LOG      file that receives the platform calls, one a line
+//   NOTCHPROBE_FAKE_OPENS    file that `screens` opens read-write and keeps open
 // Misuse of the boundary, or holds left over at exit other than the chosen
 // display's, go to standard error, which the tests require to stay empty.
 #include <cstdio>
@@ -34,6 +35,7 @@ const bool loaded = [] {
         std::exit(2);
     }
     fake::play(*script);
+    if (const char* path = std::getenv("NOTCHPROBE_FAKE_OPENS")) fake::openFileOnScreens(path);
     std::atexit(reportAtExit);
     return true;
 }();

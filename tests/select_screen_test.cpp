@@ -45,40 +45,44 @@ TEST_P(SelectScreenOrder, AsksOnlyWhatTheChoiceNeedsAndLetsGoOfTheRest) {
     EXPECT_EQ(fake::calls(), c.calls);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SelectScreenOrder,
-    testing::Values(
-        // The first display at the origin wins; later ones are never taken.
-        OrderCase{"first_at_origin_wins",
-                  {{at(1920, 0), at(0, 0), at(0, 0)}, std::nullopt, std::nullopt},
-                  "1",
-                  {"screens", "screenCount", "screenAt 0", "frame 0", "release 0", "screenAt 1",
-                   "frame 1", "release list"}},
-        OrderCase{"single_display_at_origin",
-                  {{at(0, 0)}, std::nullopt, std::nullopt},
-                  "0",
-                  {"screens", "screenCount", "screenAt 0", "frame 0", "release list"}},
-        // The empty list is still let go of, and before mainScreen is asked.
-        OrderCase{"empty_list_falls_to_main",
-                  {{}, std::nullopt, at(0, 0)},
-                  "main",
-                  {"screens", "screenCount", "release list", "mainScreen"}},
-        OrderCase{"empty_list_and_no_main",
-                  {{}, std::nullopt, std::nullopt},
-                  "null",
-                  {"screens", "screenCount", "release list", "mainScreen"}},
-        // Both members must be 0; the main screen is then taken untested, even a rejected one.
-        OrderCase{"none_qualifies_main_is_taken_untested",
-                  {{at(0, 1), at(1, 0)}, 1, std::nullopt},
-                  "1",
-                  {"screens", "screenCount", "screenAt 0", "frame 0", "release 0", "screenAt 1",
-                   "frame 1", "release 1", "release list", "mainScreen"}},
-        OrderCase{"none_qualifies_and_no_main",
-                  {{at(-1512, 0), at(1512, 900)}, std::nullopt, std::nullopt},
-                  "null",
-                  {"screens", "screenCount", "screenAt 0", "frame 0", "release 0", "screenAt 1",
-                   "frame 1", "release 1", "release list", "mainScreen"}}),
-    [](const auto& info) { return info.param.what; });
+// NOTE: the table is a named function, not literals inside the macro: gtest's macro
+// expands its arguments a second time in a dead branch, and GCC 12 at -O3 then
+// warns that the vectors of those never-built temporaries may be uninitialized.
+std::vector<OrderCase> orderCases() {
+    return {// The first display at the origin wins; later ones are never taken.
+            OrderCase{"first_at_origin_wins",
+                      {{at(1920, 0), at(0, 0), at(0, 0)}, std::nullopt, std::nullopt},
+                      "1",
+                      {"screens", "screenCount", "screenAt 0", "frame 0", "release 0", "screenAt 1",
+                       "frame 1", "release list"}},
+            OrderCase{"single_display_at_origin",
+                      {{at(0, 0)}, std::nullopt, std::nullopt},
+                      "0",
+                      {"screens", "screenCount", "screenAt 0", "frame 0", "release list"}},
+            // The empty list is still let go of, and before mainScreen is asked.
+            OrderCase{"empty_list_falls_to_main",
+                      {{}, std::nullopt, at(0, 0)},
+                      "main",
+                      {"screens", "screenCount", "release list", "mainScreen"}},
+            OrderCase{"empty_list_and_no_main",
+                      {{}, std::nullopt, std::nullopt},
+                      "null",
+                      {"screens", "screenCount", "release list", "mainScreen"}},
+            // Both members must be 0; the main screen is then taken untested, even a rejected one.
+            OrderCase{"none_qualifies_main_is_taken_untested",
+                      {{at(0, 1), at(1, 0)}, 1, std::nullopt},
+                      "1",
+                      {"screens", "screenCount", "screenAt 0", "frame 0", "release 0", "screenAt 1",
+                       "frame 1", "release 1", "release list", "mainScreen"}},
+            OrderCase{"none_qualifies_and_no_main",
+                      {{at(-1512, 0), at(1512, 900)}, std::nullopt, std::nullopt},
+                      "null",
+                      {"screens", "screenCount", "screenAt 0", "frame 0", "release 0", "screenAt 1",
+                       "frame 1", "release 1", "release list", "mainScreen"}}};
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SelectScreenOrder, testing::ValuesIn(orderCases()),
+                         [](const auto& info) { return info.param.what; });
 
 struct OriginCase {
     const char* what;

@@ -1,28 +1,26 @@
-// Whole runs of the real main(): the headless notchprobe as shipped, and the same
-// main linked against the scripted platform. Each checks the exact bytes written,
-// the exit status and an empty standard error.
+// Whole runs of the real main(): the shipped notchprobe, and the same main linked
+// against the scripted platform. Each checks the bytes written, the exit status and
+// an empty standard error. Nothing here assumes which displays the machine has.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
 #include "process.hpp"
+#include "run_checks.hpp"
 
 namespace {
 
 using process::Outcome;
 using process::Stdout;
+using run_checks::expectClean;
+using run_checks::isReportLine;
 using Calls = std::vector<std::string>;
 
 constexpr const char* kNoDisplayLine = "{\"top\":0.0,\"notchWidth\":0.0}\n";
-
-void expectClean(const Outcome& outcome) {
-    EXPECT_TRUE(outcome.exited) << "killed by signal " << outcome.status;
-    EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.err, "");
-}
+constexpr const char* kNotched = "frame=0,0,800,500 top=32 left=0,468,300,32 right=500,468,300,32";
 
 struct ScriptCase {
     const char* what;
@@ -36,11 +34,11 @@ void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.what; }
 
 class ScriptedRun : public testing::TestWithParam<ScriptCase> {};
 
-Outcome runScripted(const char* screens, const char* main, const std::string& log = {}) {
-    std::vector<std::string> env = {std::string("NOTCHPROBE_FAKE_SCREENS=") + screens};
+Outcome runScripted(const char* screens, const char* main, std::vector<std::string> env = {},
+                    Stdout mode = Stdout::Captured) {
+    env.push_back(std::string("NOTCHPROBE_FAKE_SCREENS=") + screens);
     if (main) env.push_back(std::string("NOTCHPROBE_FAKE_MAIN=") + main);
-    if (!log.empty()) env.push_back("NOTCHPROBE_FAKE_LOG=" + log);
-    return process::run(SCRIPTED_NOTCHPROBE, {"notchprobe"}, env);
+    return process::run(SCRIPTED_NOTCHPROBE, {"notchprobe"}, env, mode);
 }
 
 TEST_P(ScriptedRun, WritesExactlyTheLine) {
@@ -48,14 +46,14 @@ TEST_P(ScriptedRun, WritesExactlyTheLine) {
     const Outcome outcome = runScripted(c.screens, c.main);
     expectClean(outcome);
     EXPECT_EQ(outcome.out, c.bytes);
+    EXPECT_TRUE(isReportLine(outcome.out));  // the shape the shipped-binary tests rely on
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScriptedRun,
     testing::Values(
         ScriptCase{"no_display", "", nullptr, kNoDisplayLine},
-        ScriptCase{"notched", "frame=0,0,800,500 top=32 left=0,468,300,32 right=500,468,300,32",
-                   nullptr, "{\"top\":32.0,\"notchWidth\":200.0}\n"},
+        ScriptCase{"notched", kNotched, nullptr, "{\"top\":32.0,\"notchWidth\":200.0}\n"},
         ScriptCase{"fractional",
                    "frame=0,0,1512,982 top=37.5 left=0,950,655.875,32 right=856.125,950,655.875,32",
                    nullptr, "{\"top\":37.5,\"notchWidth\":200.25}\n"},
@@ -83,29 +81,70 @@ Calls readLines(const std::string& path) {
     return lines;
 }
 
-TEST(ScriptedRunCalls, ChosenDisplayIsAskedForItsFrameAgain) {
+Calls callsOf(const char* screens) {
     const std::string log = testing::TempDir() + "notchprobe_calls.log";
-    expectClean(runScripted("frame=0,0,800,500 top=32 left=0,468,300,32 right=500,468,300,32",
-                            nullptr, log));
-    EXPECT_EQ(readLines(log), (Calls{"screens", "screenCount", "screenAt 0", "frame 0",
-                                     "release list", "safeAreaInsets 0", "auxiliaryTopLeftArea 0",
-                                     "CGRectGetWidth 300", "auxiliaryTopRightArea 0",
-                                     "CGRectGetWidth 300", "frame 0", "CGRectGetWidth 800"}));
+    expectClean(runScripted(screens, nullptr, {"NOTCHPROBE_FAKE_LOG=" + log}));
+    Calls calls = readLines(log);
     std::remove(log.c_str());
+    return calls;
+}
+
+TEST(ScriptedRunCalls, ChosenDisplayIsAskedForItsFrameAgain) {
+    EXPECT_EQ(
+        callsOf(kNotched),
+        (Calls{"screens", "screenCount", "screenAt 0", "frame 0", "release list",
+               "safeAreaInsets 0", "auxiliaryTopLeftArea 0", "CGRectGetWidth 300",
+               "auxiliaryTopRightArea 0", "CGRectGetWidth 300", "frame 0", "CGRectGetWidth 800"}));
 }
 
 TEST(ScriptedRunCalls, NoDisplayMeansNoFurtherCalls) {
-    const std::string log = testing::TempDir() + "notchprobe_calls.log";
-    expectClean(runScripted("frame=0,1,800,500", nullptr, log));
-    EXPECT_EQ(readLines(log), (Calls{"screens", "screenCount", "screenAt 0", "frame 0", "release 0",
-                                     "release list", "mainScreen"}));
-    std::remove(log.c_str());
+    EXPECT_EQ(callsOf("frame=0,1,800,500"),
+              (Calls{"screens", "screenCount", "screenAt 0", "frame 0", "release 0", "release list",
+                     "mainScreen"}));
 }
 
-// The shipped binary, where no window server is reachable.
-TEST(HeadlessRun, ArgumentsAndEnvironmentChangeNothing) {
+// Started without stdout (and stderr), the tool must not let a file that the platform
+// opens become its stdout: that file would receive the line.
+TEST(ScriptedRunDescriptors, ClosedStdoutNeverLandsInAPlatformFile) {
+    const std::string file = testing::TempDir() + "notchprobe_platform_file";
+    for (Stdout mode : {Stdout::Closed, Stdout::ClosedWithStderr}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        std::remove(file.c_str());
+        const Outcome outcome =
+            runScripted(kNotched, nullptr, {"NOTCHPROBE_FAKE_OPENS=" + file}, mode);
+        EXPECT_TRUE(outcome.exited);
+        EXPECT_EQ(outcome.status, 0);
+        struct stat opened {};
+        ASSERT_EQ(stat(file.c_str(), &opened), 0) << "the platform never opened its file";
+        EXPECT_EQ(opened.st_size, 0);
+    }
+    std::remove(file.c_str());
+}
+
+// The shape check the shipped-binary tests rest on must reject near misses.
+TEST(ReportLineShape, RejectsNearMisses) {
+    for (const char* out :
+         {"{\"top\":32,\"notchWidth\":200.0}\n",        // no decimal point
+          "{\"top\":32.0,\"notchWidth\":200.0}",        // no line feed
+          "{\"top\":32.0, \"notchWidth\":200.0}\n",     // white space
+          "{\"notchWidth\":200.0,\"top\":32.0}\n",      // members swapped
+          "{\"top\":\"32.0\",\"notchWidth\":200.0}\n",  // quoted number
+          "{\"top\":032.0,\"notchWidth\":200.0}\n",     // leading zero
+          "{\"top\":0.0,\"notchWidth\":0.0}\n{\"top\":0.0,\"notchWidth\":0.0}\n", ""}) {
+        EXPECT_FALSE(isReportLine(out)) << out;
+    }
+    EXPECT_TRUE(isReportLine("{\"top\":-0.0,\"notchWidth\":1.0e-7}\n"));
+    EXPECT_TRUE(isReportLine("{\"top\":null,\"notchWidth\":5.0e15}\n"));
+}
+
+// The shipped binary, whatever displays this machine has: no arguments, no
+// environment and no unwritable stdout changes what it does.
+TEST(ShippedRun, ArgumentsAndEnvironmentChangeNothing) {
+    const Outcome plain = process::run(NOTCHPROBE, {"notchprobe"}, {});
+    expectClean(plain);
+    ASSERT_TRUE(isReportLine(plain.out)) << plain.out;
+
     const std::vector<std::vector<std::string>> argumentLists = {
-        {"notchprobe"},
         {"notchprobe", "--help"},
         {"notchprobe", "-h", "--version", "-v", "--", "-"},
         {"notchprobe", "", ""},
@@ -122,12 +161,12 @@ TEST(HeadlessRun, ArgumentsAndEnvironmentChangeNothing) {
               {"LC_ALL=de_DE.UTF-8", "LANG=fr_FR", "DISPLAY=:0", "HOME=/nonexistent"}}) {
             const Outcome outcome = process::run(NOTCHPROBE, args, env);
             expectClean(outcome);
-            EXPECT_EQ(outcome.out, kNoDisplayLine) << args.size() << " arguments";
+            EXPECT_EQ(outcome.out, plain.out) << args.size() << " arguments";
         }
     }
 }
 
-TEST(HeadlessRun, UnwritableOutputStillExitsZeroSilently) {
+TEST(ShippedRun, UnwritableOutputStillExitsZeroSilently) {
     for (Stdout mode : {Stdout::Closed, Stdout::Full, Stdout::BrokenPipe}) {
         SCOPED_TRACE(static_cast<int>(mode));
         if (mode == Stdout::Full && access("/dev/full", W_OK) != 0) continue;  // Linux only

@@ -20,6 +20,10 @@ struct ReportLine {
 // Returns {"top":<top>,"notchWidth":<notchWidth>}, both numbers as formatNumber writes them.
 ReportLine formatReportLine(CGFloat top, CGFloat notchWidth);
 
+// Opens /dev/null on whichever of descriptors 0, 1 and 2 is closed, so that no file
+// opened later can take their place; call before anything else opens a file.
+void guardStandardDescriptors();
+
 // Hands `line` and one line feed to the buffered standard output, which the
 // process exit flushes; never fails, never reports, never writes elsewhere.
 void writeReportLine(std::string_view line);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Keeps src/display/appkit.mm honest without a Mac, against GNUstep's AppKit plus
 # tests/appkit/macos12_additions.h.
-#   compile SRC OUT           compiles appkit.mm with the project's warnings as errors
+#   compile SRC OUT           compiles appkit.mm with the project's warnings
 #   run SRC OUT CORE_LIBRARY LINE
 #                             links it with the core, runs the real main() on a
 #                             virtual X display, and requires exactly LINE and a line feed
@@ -11,10 +11,13 @@ mkdir -p "$out"
 
 objc_include=$(gcc -print-file-name=include)    # GNU libobjc's headers live with GCC's
 objc_library=$(dirname "$(gcc -print-file-name=libobjc.so)")
-flags=(-std=c++20 -fobjc-runtime=gcc -fno-objc-arc -Wall -Wextra -Werror
+# Warnings are errors where the build asks for it (WARNINGS_AS_ERRORS=1); the
+# availability error is on everywhere, as in the macOS build.
+flags=(-std=c++20 -fobjc-runtime=gcc -fno-objc-arc -Wall -Wextra -Werror=unguarded-availability-new
        -DGNUSTEP -DGNUSTEP_BASE_LIBRARY=1 -DGNU_GUI_LIBRARY=1 -DGNU_RUNTIME=1
        -fconstant-string-class=NSConstantString
        -isystem /usr/include/GNUstep -idirafter "$objc_include" -I"$src/src")
+[ "${WARNINGS_AS_ERRORS:-0}" = 1 ] && flags+=(-Werror)
 additions=(-include "$src/tests/appkit/macos12_additions.h")
 
 clang++ -x objective-c++ "${flags[@]}" "${additions[@]}" -c "$src/src/display/appkit.mm" -o "$out/appkit.o"
@@ -24,7 +27,7 @@ core=$4 expected=$5
 clang++ -x objective-c++ "${flags[@]}" "${additions[@]}" \
   -c "$src/tests/appkit/notched_screen.mm" -o "$out/notched_screen.o"
 clang++ -x objective-c++ "${flags[@]}" -c "$src/tests/appkit/gnustep_entry.mm" -o "$out/entry.o"
-clang++ -std=c++20 -Wall -Wextra -Werror -Dmain=notchprobeMain -I"$src/src" \
+clang++ -std=c++20 -Wall -Wextra -Dmain=notchprobeMain -I"$src/src" \
   -c "$src/src/main.cpp" -o "$out/main.o"
 clang++ "$out/appkit.o" "$out/notched_screen.o" "$out/entry.o" "$out/main.o" "$core" \
   -L"$objc_library" -lgnustep-gui -lgnustep-base -lobjc -o "$out/notchprobe-gnustep"

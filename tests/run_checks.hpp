@@ -1,0 +1,28 @@
+#pragma once
+// Checks shared by the tests that run a whole notchprobe process.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "process.hpp"
+
+namespace run_checks {
+
+// Requires a normal exit with status 0 and nothing on standard error.
+inline void expectClean(const process::Outcome& outcome) {
+    EXPECT_TRUE(outcome.exited) << "killed by signal " << outcome.status;
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.err, "");
+}
+
+// Returns whether `out` is exactly one report line, whatever the display's figures:
+// {"top":N,"notchWidth":N} and a line feed, each N a JSON number with a point, or null.
+inline bool isReportLine(const std::string& out) {
+    static const std::string number = R"((-?(0|[1-9][0-9]*)\.[0-9]+(e-?[1-9][0-9]*)?|null))";
+    static const std::regex shape(R"(\{"top":)" + number + R"(,"notchWidth":)" + number +
+                                  R"(\}\n)");
+    return std::regex_match(out, shape);
+}
+
+}  // namespace run_checks

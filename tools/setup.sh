@@ -39,10 +39,10 @@ install_missing() {
     fi
 }
 
-# Installs CMake, Ninja and a C++ compiler where missing, then requires the CMake
+# Installs CMake, Ninja, make and a C++ compiler where missing, then requires the CMake
 # that the presets need.
 need_build_tools() {
-    install_missing apt:cmake apt:ninja-build apt:g++ brew:cmake brew:ninja
+    install_missing apt:cmake apt:ninja-build apt:make apt:g++ brew:cmake brew:ninja
     local version major minor
     version=$(cmake --version 2>/dev/null | awk 'NR == 1 {print $3}')
     IFS=. read -r major minor _ <<<"${version:-0.0}"

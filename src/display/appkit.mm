@@ -22,6 +22,9 @@ std::optional<CGRect> areaOrNothing(NSRect r) {
 
 }  // namespace
 
+// NOTE: each function drains its own pool. The tool has no run loop and no pool of
+// its own, so anything AppKit autoreleases inside a getter would otherwise leak.
+
 ScreenList* screens() {
     // NOTE: the array is autoreleased; retaining it inside our own pool keeps it
     // past the drain without leaving anything in a pool we do not own.
@@ -30,15 +33,29 @@ ScreenList* screens() {
     }
 }
 
-std::size_t screenCount(ScreenList* list) { return [objc(list) count]; }
-
-Screen* screenAt(ScreenList* list, std::size_t index) {
-    return reinterpret_cast<Screen*>([[objc(list) objectAtIndex:index] retain]);
+std::size_t screenCount(ScreenList* list) {
+    @autoreleasepool {
+        return [objc(list) count];
+    }
 }
 
-void release(ScreenList* list) { [objc(list) release]; }
+Screen* screenAt(ScreenList* list, std::size_t index) {
+    @autoreleasepool {
+        return reinterpret_cast<Screen*>([[objc(list) objectAtIndex:index] retain]);
+    }
+}
 
-void release(Screen* screen) { [objc(screen) release]; }
+void release(ScreenList* list) {
+    @autoreleasepool {
+        [objc(list) release];
+    }
+}
+
+void release(Screen* screen) {
+    @autoreleasepool {
+        [objc(screen) release];
+    }
+}
 
 Screen* mainScreen() {
     @autoreleasepool {
@@ -46,19 +63,29 @@ Screen* mainScreen() {
     }
 }
 
-CGRect frame(Screen* screen) { return fromNSRect([objc(screen) frame]); }
+CGRect frame(Screen* screen) {
+    @autoreleasepool {
+        return fromNSRect([objc(screen) frame]);
+    }
+}
 
 NSEdgeInsets safeAreaInsets(Screen* screen) {
-    const ::NSEdgeInsets insets = [objc(screen) safeAreaInsets];
-    return {insets.top, insets.left, insets.bottom, insets.right};
+    @autoreleasepool {
+        const ::NSEdgeInsets insets = [objc(screen) safeAreaInsets];
+        return {insets.top, insets.left, insets.bottom, insets.right};
+    }
 }
 
 std::optional<CGRect> auxiliaryTopLeftArea(Screen* screen) {
-    return areaOrNothing([objc(screen) auxiliaryTopLeftArea]);
+    @autoreleasepool {
+        return areaOrNothing([objc(screen) auxiliaryTopLeftArea]);
+    }
 }
 
 std::optional<CGRect> auxiliaryTopRightArea(Screen* screen) {
-    return areaOrNothing([objc(screen) auxiliaryTopRightArea]);
+    @autoreleasepool {
+        return areaOrNothing([objc(screen) auxiliaryTopRightArea]);
+    }
 }
 
 CGFloat CGRectGetWidth(CGRect rect) {

@@ -4,7 +4,9 @@
 #   compile SRC OUT           compiles appkit.mm with the project's warnings
 #   run SRC OUT CORE_LIBRARY LINE
 #                             links it with the core, runs the real main() on a
-#                             virtual X display, and requires exactly LINE and a line feed
+#                             virtual X display, and requires exactly LINE and a line
+#                             feed, and no object autoreleased outside a pool
+#   RUN_UNDER="valgrind ..."  runs the binary under that command (run mode)
 set -euo pipefail
 mode=$1 src=$2 out=$3
 mkdir -p "$out"
@@ -35,7 +37,10 @@ clang++ "$out/appkit.o" "$out/notched_screen.o" "$out/entry.o" "$out/main.o" "$c
 # GNUstep writes its own notes (no window manager, defaults) to standard error;
 # only standard output is the tool's.
 export GNUSTEP_USER_ROOT="$out/gnustep-home" HOME="$out"
-xvfb-run -a -s "-screen 0 800x600x24" "$out/notchprobe-gnustep" >"$out/stdout" 2>"$out/gnustep.log"
+read -ra under <<<"${RUN_UNDER:-}"
+xvfb-run -a -s "-screen 0 800x600x24" "${under[@]}" "$out/notchprobe-gnustep" \
+  >"$out/stdout" 2>"$out/gnustep.log" || { cat "$out/gnustep.log"; exit 1; }
+if grep "autorelease called without pool" "$out/gnustep.log"; then exit 1; fi
 printf '%s\n' "$expected" >"$out/expected"
 if ! cmp -s "$out/stdout" "$out/expected"; then
   echo "expected: $(od -c "$out/expected")"; echo "got: $(od -c "$out/stdout")"; exit 1

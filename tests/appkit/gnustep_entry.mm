@@ -1,5 +1,6 @@
-// Test-only entry point: sets up what GNUstep needs, then runs the tool's own
-// main(), compiled for this build under the name notchprobeMain.
+// Test-only entry point: sets up what GNUstep needs, runs the tool's own main(),
+// compiled for this build under the name notchprobeMain, then touches every screen
+// again, so that memcheck sees any the tool let go of once too often.
 #import <AppKit/AppKit.h>
 
 int notchprobeMain();
@@ -10,5 +11,9 @@ int main() {
     @autoreleasepool {
         [NSApplication sharedApplication];
     }
-    return notchprobeMain();
+    const int status = notchprobeMain();
+    @autoreleasepool {
+        for (NSScreen* screen in [NSScreen screens]) (void)[screen frame];
+    }
+    return status;
 }

@@ -9,10 +9,11 @@ need_build_tools
 install_missing \
   apt:libgtest-dev apt:libbenchmark-dev apt:valgrind apt:clang apt:libclang-rt-14-dev \
   apt:clang-format apt:libgnustep-gui-dev apt:gnustep-back0.29 apt:xvfb apt:xauth apt:mandoc \
+  apt:libxml2-utils apt:librsvg2-bin \
   brew:googletest brew:google-benchmark brew:hyperfine
 
 # Unit, whole-run and process tests; the AppKit boundary against GNUstep; the man
-# page; formatting; install; the shipped binary under memcheck.
+# page, the diagram and the workflow; formatting; install; memcheck.
 cmake --workflow --preset dev
 
 # Linux only: the same tests under ASan and UBSan, then a bounded fuzz run.
@@ -31,5 +32,5 @@ if grep -E -- '-Werror([^=]|$)' "$plain/compile_commands.json"; then
   exit 1
 fi
 cmake "$plain" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
-cmake --build "$plain"
+cmake --build "$plain" --parallel
 ctest --test-dir "$plain" --output-on-failure

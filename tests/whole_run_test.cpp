@@ -82,7 +82,9 @@ Calls readLines(const std::string& path) {
 }
 
 Calls callsOf(const char* screens) {
-    const std::string log = testing::TempDir() + "notchprobe_calls.log";
+    // Named for the test, so that tests run side by side never share a log.
+    const std::string log = testing::TempDir() + "notchprobe_calls_" +
+                            testing::UnitTest::GetInstance()->current_test_info()->name();
     expectClean(runScripted(screens, nullptr, {"NOTCHPROBE_FAKE_LOG=" + log}));
     Calls calls = readLines(log);
     std::remove(log.c_str());

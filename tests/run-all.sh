@@ -7,7 +7,7 @@ source tools/setup.sh
 
 need_build_tools
 install_missing \
-  apt:libgtest-dev apt:libbenchmark-dev apt:valgrind apt:clang apt:libclang-rt-14-dev \
+  apt:g++ apt:libgtest-dev apt:libbenchmark-dev apt:valgrind apt:clang apt:libclang-rt-14-dev \
   apt:clang-format apt:libgnustep-gui-dev apt:gnustep-back0.29 apt:xvfb apt:xauth apt:mandoc \
   apt:libxml2-utils apt:librsvg2-bin \
   brew:googletest brew:google-benchmark brew:hyperfine

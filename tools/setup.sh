@@ -1,12 +1,12 @@
 # Sourced by the project's scripts: installs what they need and is missing, with
-# the machine's own package manager.
+# the machine's own package manager. Written for macOS's bash 3.2 too.
 # shellcheck shell=bash
 
 # Installs whichever named package is missing: apt:NAME through apt-get on Debian
 # (as root, or through sudo), brew:NAME through Homebrew on macOS. Names meant for
 # the other manager are skipped; with neither manager, nothing is installed.
 install_missing() {
-    local apt=() brew=() name
+    local apt=() brew=() missing=() name
     for name in "$@"; do
         case $name in
             apt:*) apt+=("${name#apt:}") ;;
@@ -14,18 +14,16 @@ install_missing() {
         esac
     done
     if [ "$(uname)" = Darwin ]; then
-        if command -v brew >/dev/null; then
-            local missing=()
-            for name in "${brew[@]}"; do
-                brew list --formula "$name" >/dev/null 2>&1 || missing+=("$name")
-            done
-            ((${#missing[@]})) || return 0
-            echo "installing with Homebrew: ${missing[*]}"
-            HOMEBREW_NO_AUTO_UPDATE=1 brew install --quiet "${missing[@]}"
-        fi
+        command -v brew >/dev/null || return 0
+        # NOTE: bash 3.2 calls an empty "${a[@]}" unbound under set -u; hence ${a[@]+...}.
+        for name in ${brew[@]+"${brew[@]}"}; do
+            brew list --formula "$name" >/dev/null 2>&1 || missing+=("$name")
+        done
+        ((${#missing[@]})) || return 0
+        echo "installing with Homebrew: ${missing[*]}"
+        HOMEBREW_NO_AUTO_UPDATE=1 brew install --quiet "${missing[@]}"
     elif command -v apt-get >/dev/null; then
-        local missing=()
-        for name in "${apt[@]}"; do
+        for name in ${apt[@]+"${apt[@]}"}; do
             dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q "install ok installed" ||
                 missing+=("$name")
         done
@@ -39,15 +37,25 @@ install_missing() {
     fi
 }
 
-# Installs CMake, Ninja, make and a C++ compiler where missing, then requires the CMake
-# that the presets need.
-need_build_tools() {
-    install_missing apt:cmake apt:ninja-build apt:make apt:g++ brew:cmake brew:ninja
+# Returns whether the cmake on PATH is 3.25 or later, as the presets need.
+cmake_is_recent() {
     local version major minor
     version=$(cmake --version 2>/dev/null | awk 'NR == 1 {print $3}')
     IFS=. read -r major minor _ <<<"${version:-0.0}"
-    if ((major < 3 || (major == 3 && minor < 25))); then
-        echo "notchprobe needs CMake 3.25 or later; found ${version:-none}" >&2
+    ((major > 3 || (major == 3 && minor >= 25)))
+}
+
+# Installs CMake, Ninja, make and a C++ compiler where the machine lacks them, then
+# requires a recent enough CMake. Tools already on PATH are used as they are.
+need_build_tools() {
+    local wanted=()
+    cmake_is_recent || wanted+=(apt:cmake brew:cmake)
+    command -v ninja >/dev/null || wanted+=(apt:ninja-build brew:ninja)
+    command -v make >/dev/null || wanted+=(apt:make)
+    command -v c++ >/dev/null || wanted+=(apt:g++)
+    install_missing ${wanted[@]+"${wanted[@]}"}
+    if ! cmake_is_recent; then
+        echo "notchprobe needs CMake 3.25 or later; found: $(cmake --version 2>&1 | head -n 1)" >&2
         return 1
     fi
 }

@@ -10,7 +10,7 @@ namespace {
 TEST(HeadlessRun, PrintsTheNoDisplayLine) {
     const process::Outcome outcome = process::run(NOTCHPROBE, {"notchprobe"}, {});
     run_checks::expectClean(outcome);
-    EXPECT_EQ(outcome.out, "{\"top\":0.0,\"notchWidth\":0.0}\n");
+    EXPECT_EQ(outcome.out, run_checks::kNoDisplayLine);
 }
 
 }  // namespace

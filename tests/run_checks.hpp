@@ -9,6 +9,9 @@
 
 namespace run_checks {
 
+// What every run prints when no display can be chosen.
+inline constexpr const char* kNoDisplayLine = "{\"top\":0.0,\"notchWidth\":0.0}\n";
+
 // Requires a normal exit with status 0 and nothing on standard error.
 inline void expectClean(const process::Outcome& outcome) {
     EXPECT_TRUE(outcome.exited) << "killed by signal " << outcome.status;

@@ -17,9 +17,9 @@ using process::Outcome;
 using process::Stdout;
 using run_checks::expectClean;
 using run_checks::isReportLine;
+using run_checks::kNoDisplayLine;
 using Calls = std::vector<std::string>;
 
-constexpr const char* kNoDisplayLine = "{\"top\":0.0,\"notchWidth\":0.0}\n";
 constexpr const char* kNotched = "frame=0,0,800,500 top=32 left=0,468,300,32 right=500,468,300,32";
 
 struct ScriptCase {

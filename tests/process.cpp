@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,14 +46,21 @@ Outcome run(const std::string& path, const std::vector<std::string>& args,
 
     const pid_t child = fork();
     if (child == 0) {
-        // The test runner may ignore SIGPIPE; the tool must cope with the default.
+        // The test runner may ignore these; the tool must cope with the defaults.
         signal(SIGPIPE, SIG_DFL);
+        signal(SIGXFSZ, SIG_DFL);
         const int devNull = open("/dev/null", O_RDONLY);
         dup2(devNull, 0);
         switch (mode) {
             case Stdout::Captured:
                 dup2(fileno(out), 1);
                 break;
+            case Stdout::SizeLimited: {
+                const rlimit none{0, 0};
+                setrlimit(RLIMIT_FSIZE, &none);
+                dup2(fileno(out), 1);
+                break;
+            }
             case Stdout::Closed:
             case Stdout::ClosedWithStderr:
                 close(1);

@@ -11,10 +11,11 @@ enum class Stdout {
     ClosedWithStderr,  // neither descriptor 1 nor 2 open
     Full,              // /dev/full: every write fails with ENOSPC
     BrokenPipe,        // a pipe whose reader has already gone
+    SizeLimited,       // a regular file, with the file-size limit (RLIMIT_FSIZE) at 0
 };
 
 struct Outcome {
-    std::string out;  // empty unless Stdout::Captured
+    std::string out;  // what reached standard output; empty for Closed, Full and BrokenPipe
     std::string err;
     bool exited = false;  // false: killed by a signal
     int status = -1;      // exit status, or the signal number

@@ -169,10 +169,12 @@ TEST(ShippedRun, ArgumentsAndEnvironmentChangeNothing) {
 }
 
 TEST(ShippedRun, UnwritableOutputStillExitsZeroSilently) {
-    for (Stdout mode : {Stdout::Closed, Stdout::Full, Stdout::BrokenPipe}) {
+    for (Stdout mode : {Stdout::Closed, Stdout::Full, Stdout::BrokenPipe, Stdout::SizeLimited}) {
         SCOPED_TRACE(static_cast<int>(mode));
         if (mode == Stdout::Full && access("/dev/full", W_OK) != 0) continue;  // Linux only
-        expectClean(process::run(NOTCHPROBE, {"notchprobe"}, {}, mode));
+        const Outcome outcome = process::run(NOTCHPROBE, {"notchprobe"}, {}, mode);
+        expectClean(outcome);
+        EXPECT_EQ(outcome.out, "");  // a file-size limit of 0 lets no byte through
     }
 }
 

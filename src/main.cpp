@@ -4,10 +4,18 @@
 #include "metrics/screen_metrics.hpp"
 #include "report/report_line.hpp"
 
+namespace {
+
+// The run's record. NOTE: process-wide, not in main's frame: the chosen display is
+// held until the process ends, and leak checkers (`leaks --atExit`, memcheck) look
+// for it only in memory that outlives main.
+constinit metrics::ScreenMetrics run;
+
+}  // namespace
+
 // Arguments and environment are not read: the line depends on the displays alone.
 int main() {
     report::guardStandardDescriptors();
-    metrics::ScreenMetrics run;
     run.screen = display::selectScreen();
     metrics::measureNotch(run);
     report::writeReportLine(report::formatReportLine(run.top, run.notchWidth).text());

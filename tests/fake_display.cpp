@@ -4,15 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <sstream>
 
 namespace display {
-struct Screen {
-    std::string name;
-    fake::Display data;
-    int holds = 0;
-};
+// A display as the tool holds it: a heap object of its own, made at the first hold
+// and freed at the last release, as a reference-counted platform object is.
+struct Screen {};
 struct ScreenList {
     int holds = 0;
 };
@@ -22,10 +21,19 @@ namespace fake {
 
 namespace {
 
+struct Slot {
+    std::string name;
+    Display data;
+    int holds = 0;
+    // NOTE: the platform's own reference to the live object, complemented so that a
+    // leak checker does not count it: the tool's references must be the only ones.
+    std::uintptr_t hidden = 0;
+};
+
 struct Platform {
     std::string opensFile;
-    std::vector<display::Screen> listed;
-    std::optional<display::Screen> unlistedMain;
+    std::vector<Slot> listed;
+    std::optional<Slot> unlistedMain;
     std::optional<std::size_t> mainListed;
     display::ScreenList list;
     std::vector<std::string> calls;
@@ -37,6 +45,31 @@ Platform& platform() {
     return instance;
 }
 
+display::Screen* objectOf(const Slot& slot) {
+    return reinterpret_cast<display::Screen*>(~slot.hidden);
+}
+
+// The slot whose live object `screen` is, found without touching the object.
+Slot* slotOf(display::Screen* screen) {
+    Platform& p = platform();
+    for (Slot& slot : p.listed)
+        if (slot.hidden != 0 && objectOf(slot) == screen) return &slot;
+    if (p.unlistedMain && p.unlistedMain->hidden != 0 && objectOf(*p.unlistedMain) == screen)
+        return &*p.unlistedMain;
+    return nullptr;
+}
+
+display::Screen* hold(Slot& slot) {
+    if (slot.holds++ == 0) slot.hidden = ~reinterpret_cast<std::uintptr_t>(new display::Screen);
+    return objectOf(slot);
+}
+
+void letGo(Slot& slot) {
+    if (--slot.holds > 0) return;
+    delete objectOf(slot);
+    slot.hidden = 0;
+}
+
 std::string number(double v) {
     std::ostringstream text;
     text << v;
@@ -45,9 +78,11 @@ std::string number(double v) {
 
 void log(std::string call) { platform().calls.push_back(std::move(call)); }
 
-void requireHeld(display::Screen* screen, const char* what) {
-    if (screen == nullptr || screen->holds <= 0)
+Slot* requireHeld(display::Screen* screen, const char* what) {
+    Slot* slot = slotOf(screen);
+    if (slot == nullptr)
         platform().faults.push_back(std::string(what) + " of unheld " + nameOf(screen));
+    return slot;
 }
 
 void requireHeld(display::ScreenList* list, const char* what) {
@@ -111,11 +146,15 @@ std::optional<Display> parseDisplay(const std::string& text) {
 
 void play(const Script& script) {
     Platform& p = platform();
+    // The previous platform goes away with whatever the tool still held of it.
+    for (Slot& slot : p.listed)
+        if (slot.hidden != 0) delete objectOf(slot);
+    if (p.unlistedMain && p.unlistedMain->hidden != 0) delete objectOf(*p.unlistedMain);
     p = Platform{};
     for (std::size_t i = 0; i < script.listed.size(); ++i)
-        p.listed.push_back({std::to_string(i), script.listed[i], 0});
+        p.listed.push_back({std::to_string(i), script.listed[i]});
     p.mainListed = script.mainListed;
-    if (script.mainUnlisted) p.unlistedMain = display::Screen{"main", *script.mainUnlisted, 0};
+    if (script.mainUnlisted) p.unlistedMain = Slot{"main", *script.mainUnlisted};
 }
 
 void openFileOnScreens(std::string path) { platform().opensFile = std::move(path); }
@@ -131,7 +170,11 @@ std::vector<std::string> heldNow() {
     return held;
 }
 
-std::string nameOf(display::Screen* screen) { return screen ? screen->name : "null"; }
+std::string nameOf(display::Screen* screen) {
+    if (screen == nullptr) return "null";
+    const Slot* slot = slotOf(screen);
+    return slot ? slot->name : "freed";
+}
 
 std::optional<Script> parseScript(const char* listed, const char* main) {
     Script script;
@@ -177,9 +220,7 @@ std::size_t screenCount(ScreenList* list) {
 Screen* screenAt(ScreenList* list, std::size_t index) {
     log("screenAt " + std::to_string(index));
     fake::requireHeld(list, "screenAt");
-    Screen* screen = &platform().listed.at(index);
-    ++screen->holds;
-    return screen;
+    return fake::hold(platform().listed.at(index));
 }
 
 void release(ScreenList* list) {
@@ -190,42 +231,41 @@ void release(ScreenList* list) {
 
 void release(Screen* screen) {
     log("release " + fake::nameOf(screen));
-    fake::requireHeld(screen, "release");
-    if (screen) --screen->holds;
+    if (fake::Slot* slot = fake::requireHeld(screen, "release")) fake::letGo(*slot);
 }
 
 Screen* mainScreen() {
     log("mainScreen");
     auto& p = platform();
-    Screen* screen = p.mainListed     ? &p.listed.at(*p.mainListed)
-                     : p.unlistedMain ? &*p.unlistedMain
-                                      : nullptr;
-    if (screen) ++screen->holds;  // autoreleased by AppKit; the boundary hands it over held
-    return screen;
+    fake::Slot* slot = p.mainListed     ? &p.listed.at(*p.mainListed)
+                       : p.unlistedMain ? &*p.unlistedMain
+                                        : nullptr;
+    // Autoreleased by AppKit; the boundary hands it over held.
+    return slot ? fake::hold(*slot) : nullptr;
 }
 
 CGRect frame(Screen* screen) {
     log("frame " + fake::nameOf(screen));
-    fake::requireHeld(screen, "frame");
-    return screen ? screen->data.frame : CGRect{};
+    const fake::Slot* slot = fake::requireHeld(screen, "frame");
+    return slot ? slot->data.frame : CGRect{};
 }
 
 NSEdgeInsets safeAreaInsets(Screen* screen) {
     log("safeAreaInsets " + fake::nameOf(screen));
-    fake::requireHeld(screen, "safeAreaInsets");
-    return screen ? NSEdgeInsets{screen->data.top, 0, 0, 0} : NSEdgeInsets{};
+    const fake::Slot* slot = fake::requireHeld(screen, "safeAreaInsets");
+    return slot ? NSEdgeInsets{slot->data.top, 0, 0, 0} : NSEdgeInsets{};
 }
 
 std::optional<CGRect> auxiliaryTopLeftArea(Screen* screen) {
     log("auxiliaryTopLeftArea " + fake::nameOf(screen));
-    fake::requireHeld(screen, "auxiliaryTopLeftArea");
-    return screen ? screen->data.leftArea : std::nullopt;
+    const fake::Slot* slot = fake::requireHeld(screen, "auxiliaryTopLeftArea");
+    return slot ? slot->data.leftArea : std::nullopt;
 }
 
 std::optional<CGRect> auxiliaryTopRightArea(Screen* screen) {
     log("auxiliaryTopRightArea " + fake::nameOf(screen));
-    fake::requireHeld(screen, "auxiliaryTopRightArea");
-    return screen ? screen->data.rightArea : std::nullopt;
+    const fake::Slot* slot = fake::requireHeld(screen, "auxiliaryTopRightArea");
+    return slot ? slot->data.rightArea : std::nullopt;
 }
 
 CGFloat CGRectGetWidth(CGRect rect) {

@@ -4,6 +4,15 @@
 
 #include "display/display.hpp"
 
+// NOTE: the availability warnings that guard the macOS 12 properties below are
+// dropped by some build wrappers (Homebrew's removes every -W flag), so the floor
+// is also checked here, against the deployment target that clang and the SDK carry.
+#if (defined(__ENVIRONMENT_MAC_OS_X_VERSION_MIN_REQUIRED__) &&  \
+     __ENVIRONMENT_MAC_OS_X_VERSION_MIN_REQUIRED__ < 120000) || \
+    (defined(__MAC_OS_X_VERSION_MIN_REQUIRED) && __MAC_OS_X_VERSION_MIN_REQUIRED < 120000)
+#error "notchprobe needs a deployment target of macOS 12.0 or later (CMAKE_OSX_DEPLOYMENT_TARGET)"
+#endif
+
 namespace display {
 
 namespace {

@@ -1,35 +1,62 @@
 #!/usr/bin/env bash
 # Keeps src/display/appkit.mm honest without a Mac, against GNUstep's AppKit plus
-# tests/appkit/macos12_additions.h.
-#   compile SRC OUT           compiles appkit.mm with the project's warnings
-#   run SRC OUT CORE_LIBRARY LINE
+# tests/appkit/macos12_additions.h, with the flags the real build gives it.
+#   compile SRC OUT FLAG...   compiles appkit.mm as built, then with a deployment
+#                             target of 12.0, which must compile, and of 11.0, which
+#                             must stop with an error naming macOS 12.0
+#   run SRC OUT CORE_LIBRARY LINE FLAG... [-- RUNNER...]
 #                             links it with the core, runs the real main() on a
-#                             virtual X display, and requires exactly LINE and a line
-#                             feed, and no object autoreleased outside a pool
-#   RUN_UNDER="valgrind ..."  runs the binary under that command (run mode)
+#                             virtual X display (under RUNNER, e.g. valgrind), and
+#                             requires exactly LINE and a line feed, and no object
+#                             autoreleased outside a pool
+#   WARNINGS_AS_ERRORS=1      adds -Werror, as the build asked for
 set -euo pipefail
 mode=$1 src=$2 out=$3
+shift 3
+if [ "$mode" = run ]; then
+  core=$1 expected=$2
+  shift 2
+fi
+build_flags=() runner=()
+while [ $# -gt 0 ] && [ "$1" != -- ]; do build_flags+=("$1"); shift; done
+[ $# -gt 0 ] && shift && runner=("$@")
 mkdir -p "$out"
 
 objc_include=$(gcc -print-file-name=include)    # GNU libobjc's headers live with GCC's
 objc_library=$(dirname "$(gcc -print-file-name=libobjc.so)")
-# Warnings are errors where the build asks for it (WARNINGS_AS_ERRORS=1); the
-# availability error is on everywhere, as in the macOS build.
-flags=(-std=c++20 -fobjc-runtime=gcc -fno-objc-arc -Wall -Wextra -Werror=unguarded-availability-new
+flags=("${build_flags[@]}" -fobjc-runtime=gcc
        -DGNUSTEP -DGNUSTEP_BASE_LIBRARY=1 -DGNU_GUI_LIBRARY=1 -DGNU_RUNTIME=1
        -fconstant-string-class=NSConstantString
        -isystem /usr/include/GNUstep -idirafter "$objc_include" -I"$src/src")
 [ "${WARNINGS_AS_ERRORS:-0}" = 1 ] && flags+=(-Werror)
 additions=(-include "$src/tests/appkit/macos12_additions.h")
+compile() { clang++ -x objective-c++ "${flags[@]}" "$@"; }
 
-clang++ -x objective-c++ "${flags[@]}" "${additions[@]}" -c "$src/src/display/appkit.mm" -o "$out/appkit.o"
-[ "$mode" = compile ] && exit 0
+compile "${additions[@]}" -c "$src/src/display/appkit.mm" -o "$out/appkit.o"
+if [ "$mode" = compile ]; then
+  # The two macros through which clang and Apple's SDK carry the deployment target.
+  target() {
+    echo "-D__ENVIRONMENT_MAC_OS_X_VERSION_MIN_REQUIRED__=$1" "-D__MAC_OS_X_VERSION_MIN_REQUIRED=$1"
+  }
+  # shellcheck disable=SC2046 # two words, on purpose
+  compile "${additions[@]}" $(target 120000) -c "$src/src/display/appkit.mm" -o "$out/appkit-12.o"
+  # shellcheck disable=SC2046
+  if compile "${additions[@]}" $(target 110000) -c "$src/src/display/appkit.mm" \
+       -o "$out/appkit-11.o" 2>"$out/appkit-11.log"; then
+    echo "appkit.mm compiled for macOS 11.0; it must refuse a target below 12.0" >&2
+    exit 1
+  fi
+  if ! grep -q "error:.*macOS 12\.0" "$out/appkit-11.log"; then
+    echo "appkit.mm failed for macOS 11.0 without naming macOS 12.0:" >&2
+    cat "$out/appkit-11.log" >&2
+    exit 1
+  fi
+  exit 0
+fi
 
-core=$4 expected=$5
-clang++ -x objective-c++ "${flags[@]}" "${additions[@]}" \
-  -c "$src/tests/appkit/notched_screen.mm" -o "$out/notched_screen.o"
-clang++ -x objective-c++ "${flags[@]}" -c "$src/tests/appkit/gnustep_entry.mm" -o "$out/entry.o"
-clang++ -std=c++20 -Wall -Wextra -Dmain=notchprobeMain -I"$src/src" \
+compile "${additions[@]}" -c "$src/tests/appkit/notched_screen.mm" -o "$out/notched_screen.o"
+compile -c "$src/tests/appkit/gnustep_entry.mm" -o "$out/entry.o"
+clang++ "${build_flags[@]}" -Dmain=notchprobeMain -I"$src/src" \
   -c "$src/src/main.cpp" -o "$out/main.o"
 clang++ "$out/appkit.o" "$out/notched_screen.o" "$out/entry.o" "$out/main.o" "$core" \
   -L"$objc_library" -lgnustep-gui -lgnustep-base -lobjc -o "$out/notchprobe-gnustep"
@@ -37,8 +64,7 @@ clang++ "$out/appkit.o" "$out/notched_screen.o" "$out/entry.o" "$out/main.o" "$c
 # GNUstep writes its own notes (no window manager, defaults) to standard error;
 # only standard output is the tool's.
 export GNUSTEP_USER_ROOT="$out/gnustep-home" HOME="$out"
-read -ra under <<<"${RUN_UNDER:-}"
-xvfb-run -a -s "-screen 0 800x600x24" "${under[@]}" "$out/notchprobe-gnustep" \
+xvfb-run -a -s "-screen 0 800x600x24" ${runner[@]+"${runner[@]}"} "$out/notchprobe-gnustep" \
   >"$out/stdout" 2>"$out/gnustep.log" || { cat "$out/gnustep.log"; exit 1; }
 if grep "autorelease called without pool" "$out/gnustep.log"; then exit 1; fi
 printf '%s\n' "$expected" >"$out/expected"

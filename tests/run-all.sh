@@ -5,25 +5,38 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/setup.sh
 
+linux_x86_64=0
+[ "$(uname -s)" = Linux ] && [ "$(uname -m)" = x86_64 ] && linux_x86_64=1
+
 need_build_tools
 install_missing \
   apt:g++ apt:libgtest-dev apt:libbenchmark-dev apt:valgrind apt:clang apt:libclang-rt-14-dev \
-  apt:clang-format apt:libgnustep-gui-dev apt:gnustep-back0.29 apt:xvfb apt:xauth apt:mandoc \
-  apt:libxml2-utils apt:librsvg2-bin \
-  brew:googletest brew:google-benchmark brew:hyperfine
+  apt:lld apt:clang-format apt:libgnustep-gui-dev apt:gnustep-back0.29 apt:xvfb apt:xauth \
+  apt:mandoc apt:libxml2-utils apt:librsvg2-bin apt:nodejs apt:npm apt:ruby \
+  brew:googletest brew:google-benchmark brew:hyperfine brew:node
+if [ "$linux_x86_64" = 1 ]; then
+  install_missing apt:g++-multilib apt:qemu-user
+fi
 
 # Unit, whole-run and process tests; the AppKit boundary against GNUstep; the man
-# page, the diagram and the workflow; formatting; install; memcheck.
+# page, the diagram, the workflow and the formula; formatting; install; memcheck.
 cmake --workflow --preset dev
 
-# Linux only: the same tests under ASan and UBSan, then a bounded fuzz run.
 if [ "$(uname)" = Linux ]; then
+  # The same tests under ASan and UBSan, then a bounded fuzz run.
   cmake --workflow --preset sanitize
+  # clang -O3 -flto: the display held to the end is still reachable at exit.
+  cmake --workflow --preset lto
+fi
+if [ "$linux_x86_64" = 1 ]; then
+  # 32-bit x86: no 128-bit integer, x87 doubles; the tool and its unit tests under qemu.
+  cmake --workflow --preset i386
 fi
 
 # The packager's path: no preset, default options, GCC where there is one, Release.
 # Its compile commands must hold no -Werror; only then are warnings made errors,
-# as CI wants them.
+# as CI wants them. The configuration is named at every step, so a CMAKE_GENERATOR
+# in the environment (a multi-configuration one included) builds and tests the same.
 plain=build/plain
 [ "$(uname)" = Linux ] && export CXX=g++
 cmake --fresh -S . -B "$plain" -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
@@ -32,5 +45,5 @@ if grep -E -- '-Werror([^=]|$)' "$plain/compile_commands.json"; then
   exit 1
 fi
 cmake "$plain" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
-cmake --build "$plain" --parallel
-ctest --test-dir "$plain" --output-on-failure
+cmake --build "$plain" --config Release --parallel
+ctest --test-dir "$plain" --build-config Release --output-on-failure

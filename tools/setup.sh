@@ -28,9 +28,16 @@ install_missing() {
                 missing+=("$name")
         done
         ((${#missing[@]})) || return 0
-        echo "installing with apt-get: ${missing[*]}"
         local sudo=""
-        [ "$(id -u)" = 0 ] || sudo=sudo
+        if [ "$(id -u)" != 0 ]; then
+            if ! command -v sudo >/dev/null; then
+                echo "missing, and neither root nor sudo is there to install it:" \
+                    "apt-get install ${missing[*]}" >&2
+                return 1
+            fi
+            sudo=sudo
+        fi
+        echo "installing with apt-get: ${missing[*]}"
         $sudo apt-get update -qq
         DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
             "${missing[@]}" >/dev/null

@@ -8,17 +8,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "report/wide_multiply.hpp"
+
 namespace report {
 
 namespace {
 
 using std::uint64_t;
-using Uint128 = unsigned __int128;
-
-struct Uint128Parts {
-    uint64_t high;
-    uint64_t low;
-};
 
 #include "report/pow10_table.inc"
 
@@ -35,9 +31,11 @@ constexpr int floorLog2Pow10(int e) { return (e * 1741647) >> 19; }
 // Returns floor(g * cp / 2^128) with its lowest bit set when the quotient is
 // inexact; the excess of the rounded-up table entry stays in the dropped bits.
 uint64_t scaleRoundOdd(Uint128Parts g, uint64_t cp) {
-    const Uint128 lowProduct = Uint128{g.low} * cp;
-    const Uint128 middle = Uint128{g.high} * cp + (lowProduct >> 64);
-    return static_cast<uint64_t>(middle >> 64) | (static_cast<uint64_t>(middle) != 0);
+    const uint64_t carried = multiply(g.low, cp).high;
+    const Uint128Parts middle = multiply(g.high, cp);
+    const uint64_t middleLow = middle.low + carried;
+    const uint64_t middleHigh = middle.high + (middleLow < carried);
+    return middleHigh | (middleLow != 0);
 }
 
 // Returns the shortest decimal that reads back to the double c * 2^q; requires c > 0.

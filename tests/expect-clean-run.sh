@@ -1,9 +1,18 @@
 #!/usr/bin/env bash
 # Runs COMMAND, a notchprobe run of any kind, and requires what every run owes:
 # exit status 0, nothing on standard error, and exactly one well-formed report
-# line on standard output, which it prints.
-#   tests/expect-clean-run.sh COMMAND [ARG...]
+# line on standard output. It prints what the run wrote to either stream.
+#   tests/expect-clean-run.sh [--windowless] COMMAND [ARG...]
+# --windowless: the run has no window-server session, where macOS itself may write
+# its one line about the missing connection to standard error; that line alone is
+# accepted there.
 set -uo pipefail
+windowless=0
+if [ "${1:-}" = --windowless ]; then
+  windowless=1
+  shift
+fi
+note='_RegisterApplication(), FAILED TO establish the default connection to the WindowServer, _CGSDefaultConnection() is NULL.'
 out=$(mktemp) err=$(mktemp)
 trap 'rm -f "$out" "$err"' EXIT
 "$@" >"$out" 2>"$err"
@@ -15,7 +24,11 @@ if [ "$status" != 0 ]; then
   echo "exit status $status" >&2; fail=1
 fi
 if [ -s "$err" ]; then
-  echo "standard error:" >&2; cat "$err" >&2; fail=1
+  if [ "$windowless" = 1 ] && [ "$(cat "$err")" = "$note" ]; then
+    echo "standard error, from macOS: $note"
+  else
+    echo "standard error:" >&2; cat "$err" >&2; fail=1
+  fi
 fi
 if [ "$(wc -l <"$out")" -ne 1 ] ||
    ! grep -Eqx "\{\"top\":$number,\"notchWidth\":$number\}" "$out"; then

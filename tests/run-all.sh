@@ -12,8 +12,13 @@ need_build_tools
 install_missing \
   apt:g++ apt:libgtest-dev apt:libbenchmark-dev apt:valgrind apt:clang apt:libclang-rt-14-dev \
   apt:lld apt:clang-format apt:libgnustep-gui-dev apt:gnustep-back0.29 apt:xvfb apt:xauth \
-  apt:mandoc apt:libxml2-utils apt:librsvg2-bin apt:nodejs apt:npm apt:ruby \
-  brew:googletest brew:google-benchmark brew:hyperfine brew:node
+  apt:mandoc apt:libxml2-utils apt:librsvg2-bin apt:ruby \
+  brew:googletest brew:google-benchmark brew:hyperfine
+# The dev preset lints the workflow with node. A node from elsewhere (its own
+# packages, which bring npm along) is used as it is.
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  install_missing apt:nodejs apt:npm brew:node
+fi
 if [ "$linux_x86_64" = 1 ]; then
   install_missing apt:g++-multilib apt:qemu-user
 fi

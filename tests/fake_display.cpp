@@ -25,9 +25,7 @@ struct Slot {
     std::string name;
     Display data;
     int holds = 0;
-    // NOTE: the platform's own reference to the live object, complemented so that a
-    // leak checker does not count it: the tool's references must be the only ones.
-    std::uintptr_t hidden = 0;
+    std::uintptr_t reference = 0;  // the live object's address, hidden or not; 0: none
 };
 
 struct Platform {
@@ -38,36 +36,41 @@ struct Platform {
     display::ScreenList list;
     std::vector<std::string> calls;
     std::vector<std::string> faults;
+    // NOTE: a leak checker counts every word that looks like an address. With
+    // references hidden (complemented), the tool's must be the only ones it finds.
+    std::uintptr_t hiding = 0;
 };
 
+// Never destroyed: the displays it hands out outlive main, as the platform's do.
 Platform& platform() {
-    static Platform instance;
+    static Platform& instance = *new Platform;
     return instance;
 }
 
 display::Screen* objectOf(const Slot& slot) {
-    return reinterpret_cast<display::Screen*>(~slot.hidden);
+    return reinterpret_cast<display::Screen*>(slot.reference ^ platform().hiding);
 }
 
 // The slot whose live object `screen` is, found without touching the object.
 Slot* slotOf(display::Screen* screen) {
     Platform& p = platform();
     for (Slot& slot : p.listed)
-        if (slot.hidden != 0 && objectOf(slot) == screen) return &slot;
-    if (p.unlistedMain && p.unlistedMain->hidden != 0 && objectOf(*p.unlistedMain) == screen)
+        if (slot.reference != 0 && objectOf(slot) == screen) return &slot;
+    if (p.unlistedMain && p.unlistedMain->reference != 0 && objectOf(*p.unlistedMain) == screen)
         return &*p.unlistedMain;
     return nullptr;
 }
 
 display::Screen* hold(Slot& slot) {
-    if (slot.holds++ == 0) slot.hidden = ~reinterpret_cast<std::uintptr_t>(new display::Screen);
+    if (slot.holds++ == 0)
+        slot.reference = reinterpret_cast<std::uintptr_t>(new display::Screen) ^ platform().hiding;
     return objectOf(slot);
 }
 
 void letGo(Slot& slot) {
     if (--slot.holds > 0) return;
     delete objectOf(slot);
-    slot.hidden = 0;
+    slot.reference = 0;
 }
 
 std::string number(double v) {
@@ -148,9 +151,11 @@ void play(const Script& script) {
     Platform& p = platform();
     // The previous platform goes away with whatever the tool still held of it.
     for (Slot& slot : p.listed)
-        if (slot.hidden != 0) delete objectOf(slot);
-    if (p.unlistedMain && p.unlistedMain->hidden != 0) delete objectOf(*p.unlistedMain);
+        if (slot.reference != 0) delete objectOf(slot);
+    if (p.unlistedMain && p.unlistedMain->reference != 0) delete objectOf(*p.unlistedMain);
+    const std::uintptr_t hiding = p.hiding;
     p = Platform{};
+    p.hiding = hiding;
     for (std::size_t i = 0; i < script.listed.size(); ++i)
         p.listed.push_back({std::to_string(i), script.listed[i]});
     p.mainListed = script.mainListed;
@@ -158,6 +163,8 @@ void play(const Script& script) {
 }
 
 void openFileOnScreens(std::string path) { platform().opensFile = std::move(path); }
+
+void hideOwnReferences() { platform().hiding = ~std::uintptr_t{0}; }
 
 const std::vector<std::string>& calls() { return platform().calls; }
 const std::vector<std::string>& faults() { return platform().faults; }

@@ -32,6 +32,10 @@ void play(const Script& script);
 // Makes `screens` open `path` read-write and never close it, as a platform library may.
 void openFileOnScreens(std::string path);
 
+// Keeps the platform's own references to the displays it hands out where a leak
+// checker cannot see them, so that it judges the tool's alone; before play().
+void hideOwnReferences();
+
 // Every platform call so far, e.g. "screens", "frame 1", "release 0", "release list",
 // "mainScreen", "safeAreaInsets main", "CGRectGetWidth 300".
 const std::vector<std::string>& calls();

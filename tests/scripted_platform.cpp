@@ -34,6 +34,7 @@ const bool loaded = [] {
         std::fprintf(stderr, "bad NOTCHPROBE_FAKE_* script\n");
         std::exit(2);
     }
+    fake::hideOwnReferences();  // the displays' holders at exit: the tool, or nobody
     fake::play(*script);
     if (const char* path = std::getenv("NOTCHPROBE_FAKE_OPENS")) fake::openFileOnScreens(path);
     std::atexit(reportAtExit);

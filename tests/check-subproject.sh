@@ -8,7 +8,7 @@ src=$1 out=$2 generator=$3 cxx=$4
 rm -rf "$out"
 configure() {
   cmake -S "$src/tests/subproject" -B "$out/build" -G "$generator" -DCMAKE_CXX_COMPILER="$cxx" \
-    -DNOTCHPROBE_SOURCE_DIR="$src" "$@" >/dev/null
+    -DCMAKE_BUILD_TYPE=Release -DNOTCHPROBE_SOURCE_DIR="$src" "$@" >/dev/null
 }
 cached() { sed -n "s/^$1:[A-Z]*=//p" "$out/build/CMakeCache.txt"; }
 
@@ -20,15 +20,16 @@ for name in CMAKE_OSX_ARCHITECTURES CMAKE_OSX_DEPLOYMENT_TARGET; do
     exit 1
   fi
 done
-cmake --build "$out/build" >/dev/null
+# The configuration is named at every step, for multi-configuration generators too.
+cmake --build "$out/build" --config Release >/dev/null
 
-DESTDIR="$out/default" cmake --install "$out/build" --prefix /usr >/dev/null
+DESTDIR="$out/default" cmake --install "$out/build" --config Release --prefix /usr >/dev/null
 if [ -n "$(find "$out/default" -name 'notchprobe*' 2>/dev/null)" ]; then
   echo "notchprobe joined the parent's install unasked" >&2
   exit 1
 fi
 configure -DNOTCHPROBE_INSTALL=ON
-DESTDIR="$out/asked" cmake --install "$out/build" --prefix /usr >/dev/null
+DESTDIR="$out/asked" cmake --install "$out/build" --config Release --prefix /usr >/dev/null
 test -x "$out/asked/usr/bin/notchprobe"
 test -f "$out/asked/usr/share/man/man1/notchprobe.1"
 echo "the parent's CMAKE_OSX_* stayed unset; notchprobe installs only when asked"

@@ -8,7 +8,7 @@ fail=0
 refused() {  # refused OPTION_NAME CMAKE_ARG...
   local name=$1 log="$out/$1.log"
   shift
-  rm -rf "$out/$name"
+  rm -rf "${out:?}/$name"
   mkdir -p "$out"
   if cmake -S "$src" -B "$out/$name" -G "$generator" -DBUILD_TESTING=OFF "$@" >"$log" 2>&1; then
     echo "configured with $*" >&2; fail=1

@@ -46,7 +46,8 @@ std::vector<std::string> heldNow();
 // Misuse seen: a display used or released while not held, a list used after release.
 const std::vector<std::string>& faults();
 
-// The name the log uses for a handle: its listed position, "main", or "null".
+// The name the log uses for a handle: its listed position, "main", "null", or
+// "freed" for one that is no longer held.
 std::string nameOf(display::Screen* screen);
 
 // Parses a script from text; see scripted_platform.cpp for the format. Returns nothing on bad text.

@@ -17,7 +17,7 @@ constexpr Uint128Parts multiplyPortable(std::uint64_t a, std::uint64_t b) {
     const std::uint64_t highLow = aHigh * bLow;
     const std::uint64_t lowHigh = aLow * bHigh;
     const std::uint64_t highHigh = aHigh * bHigh;
-    // The middle column collects three 32-bit quantities, so it cannot overflow.
+    // Two halves below 2^32 and one product of at most (2^32 - 1)^2: below 2^64.
     const std::uint64_t middle = (lowLow >> 32) + (highLow & 0xffffffff) + lowHigh;
     return {highHigh + (highLow >> 32) + (middle >> 32), (middle << 32) | (lowLow & 0xffffffff)};
 }

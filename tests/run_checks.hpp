@@ -19,6 +19,22 @@ inline void expectClean(const process::Outcome& outcome) {
     EXPECT_EQ(outcome.err, "");
 }
 
+// What macOS itself writes to standard error in a process without a window-server
+// session (over SSH, as another user); the tool never writes there.
+inline constexpr const char* kNoWindowServerNote =
+    "_RegisterApplication(), FAILED TO establish the default connection to the "
+    "WindowServer, _CGSDefaultConnection() is NULL.\n";
+
+// As expectClean, for the shipped binary, which may run without a window-server
+// session (the tests over SSH): standard error may then hold macOS's note alone.
+inline void expectShippedClean(const process::Outcome& outcome) {
+    EXPECT_TRUE(outcome.exited) << "killed by signal " << outcome.status;
+    EXPECT_EQ(outcome.status, 0);
+    if (outcome.err != kNoWindowServerNote) {
+        EXPECT_EQ(outcome.err, "");
+    }
+}
+
 // Returns whether `out` is exactly one report line, whatever the display's figures:
 // {"top":N,"notchWidth":N} and a line feed, each N a JSON number with a point, or null.
 inline bool isReportLine(const std::string& out) {

@@ -16,6 +16,7 @@ namespace {
 using process::Outcome;
 using process::Stdout;
 using run_checks::expectClean;
+using run_checks::expectShippedClean;
 using run_checks::isReportLine;
 using run_checks::kNoDisplayLine;
 using Calls = std::vector<std::string>;
@@ -143,7 +144,7 @@ TEST(ReportLineShape, RejectsNearMisses) {
 // environment and no unwritable stdout changes what it does.
 TEST(ShippedRun, ArgumentsAndEnvironmentChangeNothing) {
     const Outcome plain = process::run(NOTCHPROBE, {"notchprobe"}, {});
-    expectClean(plain);
+    expectShippedClean(plain);
     ASSERT_TRUE(isReportLine(plain.out)) << plain.out;
 
     const std::vector<std::vector<std::string>> argumentLists = {
@@ -162,7 +163,7 @@ TEST(ShippedRun, ArgumentsAndEnvironmentChangeNothing) {
              {std::vector<std::string>{},
               {"LC_ALL=de_DE.UTF-8", "LANG=fr_FR", "DISPLAY=:0", "HOME=/nonexistent"}}) {
             const Outcome outcome = process::run(NOTCHPROBE, args, env);
-            expectClean(outcome);
+            expectShippedClean(outcome);
             EXPECT_EQ(outcome.out, plain.out) << args.size() << " arguments";
         }
     }
@@ -173,7 +174,7 @@ TEST(ShippedRun, UnwritableOutputStillExitsZeroSilently) {
         SCOPED_TRACE(static_cast<int>(mode));
         if (mode == Stdout::Full && access("/dev/full", W_OK) != 0) continue;  // Linux only
         const Outcome outcome = process::run(NOTCHPROBE, {"notchprobe"}, {}, mode);
-        expectClean(outcome);
+        expectShippedClean(outcome);
         EXPECT_EQ(outcome.out, "");  // a file-size limit of 0 lets no byte through
     }
 }

@@ -47,17 +47,23 @@ Platform& platform() {
     return instance;
 }
 
+// Every display the script knows: the listed ones, then an unlisted main screen.
+std::vector<Slot*> slots() {
+    Platform& p = platform();
+    std::vector<Slot*> all;
+    for (Slot& slot : p.listed) all.push_back(&slot);
+    if (p.unlistedMain) all.push_back(&*p.unlistedMain);
+    return all;
+}
+
 display::Screen* objectOf(const Slot& slot) {
     return reinterpret_cast<display::Screen*>(slot.reference ^ platform().hiding);
 }
 
 // The slot whose live object `screen` is, found without touching the object.
 Slot* slotOf(display::Screen* screen) {
-    Platform& p = platform();
-    for (Slot& slot : p.listed)
-        if (slot.reference != 0 && objectOf(slot) == screen) return &slot;
-    if (p.unlistedMain && p.unlistedMain->reference != 0 && objectOf(*p.unlistedMain) == screen)
-        return &*p.unlistedMain;
+    for (Slot* slot : slots())
+        if (slot->reference != 0 && objectOf(*slot) == screen) return slot;
     return nullptr;
 }
 
@@ -150,9 +156,8 @@ std::optional<Display> parseDisplay(const std::string& text) {
 void play(const Script& script) {
     Platform& p = platform();
     // The previous platform goes away with whatever the tool still held of it.
-    for (Slot& slot : p.listed)
-        if (slot.reference != 0) delete objectOf(slot);
-    if (p.unlistedMain && p.unlistedMain->reference != 0) delete objectOf(*p.unlistedMain);
+    for (Slot* slot : slots())
+        if (slot->reference != 0) delete objectOf(*slot);
     const std::uintptr_t hiding = p.hiding;
     p = Platform{};
     p.hiding = hiding;
@@ -172,8 +177,7 @@ const std::vector<std::string>& faults() { return platform().faults; }
 std::vector<std::string> heldNow() {
     Platform& p = platform();
     std::vector<std::string> held(static_cast<std::size_t>(std::max(p.list.holds, 0)), "list");
-    for (const auto& s : p.listed) held.insert(held.end(), std::max(s.holds, 0), s.name);
-    if (p.unlistedMain) held.insert(held.end(), std::max(p.unlistedMain->holds, 0), "main");
+    for (const Slot* slot : slots()) held.insert(held.end(), std::max(slot->holds, 0), slot->name);
     return held;
 }
 

@@ -27,12 +27,9 @@ inline constexpr const char* kNoWindowServerNote =
 
 // As expectClean, for the shipped binary, which may run without a window-server
 // session (the tests over SSH): standard error may then hold macOS's note alone.
-inline void expectShippedClean(const process::Outcome& outcome) {
-    EXPECT_TRUE(outcome.exited) << "killed by signal " << outcome.status;
-    EXPECT_EQ(outcome.status, 0);
-    if (outcome.err != kNoWindowServerNote) {
-        EXPECT_EQ(outcome.err, "");
-    }
+inline void expectShippedClean(process::Outcome outcome) {
+    if (outcome.err == kNoWindowServerNote) outcome.err.clear();
+    expectClean(outcome);
 }
 
 // Returns whether `out` is exactly one report line, whatever the display's figures:

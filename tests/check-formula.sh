@@ -1,25 +1,79 @@
 #!/usr/bin/env bash
-# Checks the Homebrew formula script: what it writes is valid Ruby, and a value that
-# would break out of a Ruby string is refused with nothing written.
+# Checks the Homebrew formula script: what it writes is valid Ruby that Homebrew's
+# strict audit accepts, and it takes and refuses the same values in every locale,
+# refusing with nothing written any value that would break out of a Ruby string.
 #   tests/check-formula.sh FORMULA_SH OUT_DIR
-set -euo pipefail
+# Exits 77 (skipped), naming them, when a locale it needs is not on the machine.
+set -uo pipefail
 script=$1 out=$2
 mkdir -p "$out"
+fail=0
 sum=$(printf '0%.0s' {1..64})
-bash "$script" https://example.org/notchprobe-1.0.0.tar.gz "$sum" https://example.org/notchprobe \
-  >"$out/notchprobe.rb"
-ruby -c "$out/notchprobe.rb"
-grep -q '^class Notchprobe < Formula$' "$out/notchprobe.rb"
-for bad in 'https://example.org/a"b.tar.gz' 'https://example.org/#{system("id")}.tar.gz' \
-           'http://example.org/notchprobe-1.0.0.tar.gz' 'https://example.org/a b.tar.gz'; do
-  if bash "$script" "$bad" "$sum" https://example.org >"$out/refused.rb" 2>/dev/null ||
-     [ -s "$out/refused.rb" ]; then
-    echo "formula.sh took the URL $bad" >&2
-    exit 1
-  fi
-done
-if bash "$script" https://example.org/n.tar.gz "${sum}0" https://example.org >/dev/null 2>&1; then
-  echo "formula.sh took a checksum of 65 digits" >&2
+
+formula="$out/notchprobe.rb"
+if ! bash "$script" https://example.org/notchprobe-1.0.0.tar.gz "$sum" \
+     https://example.org/notchprobe >"$formula"; then
+  echo "formula.sh refused plain values" >&2
   exit 1
 fi
-echo "formula is valid Ruby; unsafe values refused"
+ruby -c "$formula" || fail=1
+grep -q '^class Notchprobe < Formula$' "$formula" || { echo "no Notchprobe class" >&2; fail=1; }
+# brew audit --strict wants bin/"notchprobe", not "#{bin}/notchprobe".
+if grep -En '"#\{[a-z_]+\}/' "$formula" >&2; then
+  echo "an interpolated path, which brew audit --strict refuses" >&2; fail=1
+fi
+
+# written LOCALE URL SHA256: formula.sh takes the values and writes a formula.
+written() {
+  LC_ALL=$1 bash "$script" "$2" "$3" https://example.org >"$out/taken.rb" 2>/dev/null &&
+    [ -s "$out/taken.rb" ]
+}
+good_urls=(
+  https://example.org/notchprobe-1.0.0.tar.gz
+  https://github.com/owner/notchprobe/archive/v1.0.0.tar.gz  # an "i", which Turkish collation left out of a-z
+  "file:///tmp/notchprobe-1.0.0.tar.gz"
+)
+# shellcheck disable=SC2016 # the quotes keep $(...) and backquotes as they are, on purpose
+bad_urls=(
+  'https://example.org/a"b.tar.gz'
+  'https://example.org/#{system("id")}.tar.gz'
+  'https://example.org/`id`.tar.gz'
+  'https://example.org/$(id).tar.gz'
+  $'https://example.org/a\nb.tar.gz'
+  $'https://example.org/\xff.tar.gz'              # not UTF-8
+  'https://example.org/né-ß.tar.gz'               # letters outside ASCII
+  'https://example.org/ｎｏｔｃｈ.tar.gz'          # fullwidth letters
+  'http://example.org/notchprobe-1.0.0.tar.gz'
+  'https://example.org/a b.tar.gz'
+)
+bad_sums=(
+  "${sum}0"
+  "$(printf '²%.0s' {1..64})"                     # superscript twos, digits to a UTF-8 locale
+  "$(printf 'A%.0s' {1..64})"                     # upper case
+)
+
+missing=()
+for locale in C en_US.UTF-8 tr_TR.UTF-8; do
+  if [ "$locale" != C ] &&
+     ! locale -a 2>/dev/null | tr -d '-' | grep -qix "$(tr -d '-' <<<"$locale")"; then
+    missing+=("$locale")
+    continue
+  fi
+  for url in "${good_urls[@]}"; do
+    written "$locale" "$url" "$sum" || { echo "$locale: refused the URL $url" >&2; fail=1; }
+  done
+  for url in "${bad_urls[@]}"; do
+    ! written "$locale" "$url" "$sum" || { echo "$locale: took the URL $url" >&2; fail=1; }
+  done
+  for bad in "${bad_sums[@]}"; do
+    ! written "$locale" https://example.org/n.tar.gz "$bad" ||
+      { echo "$locale: took the checksum $bad" >&2; fail=1; }
+  done
+done
+
+[ "$fail" = 0 ] || exit 1
+if ((${#missing[@]})); then
+  echo "not checked in ${missing[*]}: no such locale here (the test command generates them)"
+  exit 77
+fi
+echo "formula is valid Ruby with no interpolated path; the same values taken and refused in every locale"

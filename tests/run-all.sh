@@ -9,11 +9,15 @@ linux_x86_64=0
 [ "$(uname -s)" = Linux ] && [ "$(uname -m)" = x86_64 ] && linux_x86_64=1
 
 need_build_tools
+# NOTE: on a Mac only what the tests need. Homebrew seldom builds bottles for Intel
+# Macs now, and a formula without one builds from source (hyperfine needs Rust);
+# the runners already carry CMake, Ninja, Node.js and Ruby.
 install_missing \
   apt:g++ apt:libgtest-dev apt:libbenchmark-dev apt:valgrind apt:clang apt:libclang-rt-14-dev \
-  apt:lld apt:clang-format apt:libgnustep-gui-dev apt:gnustep-back0.29 apt:xvfb apt:xauth \
-  apt:mandoc apt:libxml2-utils apt:librsvg2-bin apt:ruby \
-  brew:googletest brew:google-benchmark brew:hyperfine
+  apt:lld apt:clang-19 apt:libclang-rt-19-dev apt:clang-format apt:libgnustep-gui-dev \
+  apt:gnustep-back0.29 apt:xvfb apt:xauth apt:mandoc apt:libxml2-utils apt:librsvg2-bin \
+  apt:ruby \
+  brew:googletest brew:google-benchmark
 # The dev preset lints the workflow with node. A node from elsewhere (its own
 # packages, which bring npm along) is used as it is.
 if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
@@ -28,7 +32,8 @@ fi
 cmake --workflow --preset dev
 
 if [ "$(uname)" = Linux ]; then
-  # The same tests under ASan and UBSan, then a bounded fuzz run.
+  # The same tests under ASan and UBSan, then a bounded fuzz run, with clang 19: the
+  # LLVM that Apple's clang 17 is built on, so its warnings show here first.
   cmake --workflow --preset sanitize
   # clang -O3 -flto: the display held to the end is still reachable at exit.
   cmake --workflow --preset lto

@@ -12,7 +12,11 @@ fi
 url=$1 sha256=$2 homepage=$3
 
 # NOTE: the values land inside Ruby string literals, which run #{...} and end at a
-# quote; only plain URL characters and a hexadecimal checksum are let through.
+# quote; only plain URL characters and a hexadecimal checksum are let through. The
+# classes below are ASCII only in the C locale: elsewhere a range follows the
+# locale's collation (Turkish leaves out "i"), and UTF-8 letters and digits such as
+# "é" and "²" match [a-z] and [0-9].
+export LC_ALL=C
 plain='[A-Za-z0-9._~:/?&=%+@!,;-]+'
 if [[ ! $url =~ ^(https://|file:///)$plain$ ]]; then
   echo "formula.sh: URL must be https:// or file:/// and plain URL characters: $url" >&2
@@ -44,9 +48,9 @@ class Notchprobe < Formula
   end
 
   test do
-    # Homebrew's test sandbox keeps the window server away, so this is most likely
-    # the no-display line; only the form of the line is checked, never the figures.
-    report = JSON.parse(shell_output("#{bin}/notchprobe"))
+    # The figures are the Mac's own (zeros where it has no display), so only the
+    # form of the line is checked, never the figures.
+    report = JSON.parse(shell_output(bin/"notchprobe"))
     assert_equal %w[top notchWidth], report.keys
     report.each_value { |figure| assert_kind_of Numeric, figure }
   end

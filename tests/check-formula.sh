@@ -52,10 +52,11 @@ bad_sums=(
   "$(printf 'A%.0s' {1..64})"                     # upper case
 )
 
+# shellcheck source=tools/setup.sh
+source "$(dirname "$0")/../tools/setup.sh"
 missing=()
 for locale in C en_US.UTF-8 tr_TR.UTF-8; do
-  if [ "$locale" != C ] &&
-     ! locale -a 2>/dev/null | tr -d '-' | grep -qix "$(tr -d '-' <<<"$locale")"; then
+  if [ "$locale" != C ] && ! has_locale "$locale"; then
     missing+=("$locale")
     continue
   fi

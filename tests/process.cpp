@@ -6,8 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <stdexcept>
 
 namespace process {
 
@@ -23,6 +26,26 @@ std::string readAll(std::FILE* file) {
     return text;
 }
 
+// Returns an open, already unlinked file in $TMPDIR (or /tmp when it is unset or empty);
+// throws, naming the folder, when none can be made there.
+// NOTE: not std::tmpfile(), which glibc always puts in /tmp, whatever TMPDIR says.
+std::FILE* scratchFile() {
+    const char* tmpdir = std::getenv("TMPDIR");
+    std::string dir = tmpdir && *tmpdir ? tmpdir : "/tmp";
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    std::string path = dir + "/notchprobe-test.XXXXXX";
+    const int fd = mkstemp(path.data());
+    std::FILE* file = fd < 0 ? nullptr : fdopen(fd, "w+");
+    if (!file) {
+        const std::string reason = std::strerror(errno);
+        if (fd >= 0) close(fd);
+        throw std::runtime_error("cannot make a temporary file in " + dir + " (" + reason +
+                                 "); set TMPDIR to a writable folder");
+    }
+    unlink(path.c_str());
+    return file;
+}
+
 std::vector<char*> pointers(const std::vector<std::string>& strings) {
     std::vector<char*> result;
     for (const auto& s : strings) result.push_back(const_cast<char*>(s.c_str()));
@@ -34,8 +57,14 @@ std::vector<char*> pointers(const std::vector<std::string>& strings) {
 
 Outcome run(const std::string& path, const std::vector<std::string>& args,
             const std::vector<std::string>& env, Stdout mode) {
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
+    std::FILE* out = scratchFile();
+    std::FILE* err = nullptr;
+    try {
+        err = scratchFile();
+    } catch (...) {
+        std::fclose(out);
+        throw;
+    }
     int pipeEnds[2] = {-1, -1};
     if (mode == Stdout::BrokenPipe) {
         if (pipe(pipeEnds) != 0) std::abort();

@@ -22,7 +22,8 @@ struct Outcome {
 };
 
 // Runs `path` with exactly `args` (argv[0] first) and `env`, default signal dispositions
-// and stdin from /dev/null.
+// and stdin from /dev/null. Its output is caught in files in $TMPDIR (or /tmp); throws
+// std::runtime_error, naming the folder, when they cannot be made there.
 Outcome run(const std::string& path, const std::vector<std::string>& args,
             const std::vector<std::string>& env, Stdout mode = Stdout::Captured);
 

@@ -26,21 +26,24 @@ fi
 if [ "$linux_x86_64" = 1 ]; then
   install_missing apt:g++-multilib apt:qemu-user
 fi
+# Scripts whose checks once followed the locale are tried in a UTF-8 one and in
+# Turkish, whose collation and translations differ most.
+need_locales en_US.UTF-8 tr_TR.UTF-8
 
 # Unit, whole-run and process tests; the AppKit boundary against GNUstep; the man
 # page, the diagram, the workflow and the formula; formatting; install; memcheck.
-cmake --workflow --preset dev
+run_workflow dev
 
 if [ "$(uname)" = Linux ]; then
   # The same tests under ASan and UBSan, then a bounded fuzz run, with clang 19: the
   # LLVM that Apple's clang 17 is built on, so its warnings show here first.
-  cmake --workflow --preset sanitize
+  run_workflow sanitize
   # clang -O3 -flto: the display held to the end is still reachable at exit.
-  cmake --workflow --preset lto
+  run_workflow lto
 fi
 if [ "$linux_x86_64" = 1 ]; then
   # 32-bit x86: no 128-bit integer, x87 doubles; the tool and its unit tests under qemu.
-  cmake --workflow --preset i386
+  run_workflow i386
 fi
 
 # The packager's path: no preset, default options, GCC where there is one, Release.
@@ -57,3 +60,8 @@ fi
 cmake "$plain" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build "$plain" --config Release --parallel
 ctest --test-dir "$plain" --build-config Release --output-on-failure
+# Nix gives absolute install folders, which the prefix does not reach; the install
+# must still honour DESTDIR, and its test find the files there.
+cmake "$plain" -DCMAKE_INSTALL_BINDIR=/nix/store/notchprobe-test/bin \
+  -DCMAKE_INSTALL_MANDIR=/nix/store/notchprobe-test/share/man >/dev/null
+ctest --test-dir "$plain" --build-config Release --output-on-failure -R '^install_honours_destdir$'

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <stdexcept>
 
 #include "process.hpp"
 #include "run_checks.hpp"
@@ -177,6 +179,33 @@ TEST(ShippedRun, UnwritableOutputStillExitsZeroSilently) {
         expectShippedClean(outcome);
         EXPECT_EQ(outcome.out, "");  // a file-size limit of 0 lets no byte through
     }
+}
+
+// The files that catch a run's output go where TMPDIR says, as the tests' other files
+// do; a folder that cannot hold them fails the test by name instead of crashing it.
+TEST(ProcessFiles, FollowTmpdir) {
+    const char* given = std::getenv("TMPDIR");
+    const bool hadTmpdir = given;
+    const std::string saved = given ? given : "";
+    const std::string usable = saved.empty() ? "/tmp" : saved;
+    struct Case {
+        std::string tmpdir;
+        bool usable;
+    };
+    for (const Case& c : {Case{"/nonexistent/notchprobe-tmp", false},
+                          Case{usable + "/", true}}) {  // macOS's TMPDIR ends in a slash
+        SCOPED_TRACE(c.tmpdir);
+        setenv("TMPDIR", c.tmpdir.c_str(), 1);
+        try {
+            const Outcome outcome = process::run(NOTCHPROBE, {"notchprobe"}, {});
+            EXPECT_TRUE(c.usable) << "ran with its files somewhere other than TMPDIR";
+            expectShippedClean(outcome);
+        } catch (const std::runtime_error& e) {
+            EXPECT_FALSE(c.usable) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.tmpdir), std::string::npos) << e.what();
+        }
+    }
+    hadTmpdir ? setenv("TMPDIR", saved.c_str(), 1) : unsetenv("TMPDIR");
 }
 
 }  // namespace

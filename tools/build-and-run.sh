@@ -5,5 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/setup.sh
 need_build_tools
-cmake --workflow --preset release
+run_workflow release
 build/release/notchprobe

@@ -39,9 +39,49 @@ install_missing() {
         fi
         echo "installing with apt-get: ${missing[*]}"
         $sudo apt-get update -qq
-        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
+        # NOTE: through env, since sudo's env_reset drops a variable set before it.
+        $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
             "${missing[@]}" >/dev/null
     fi
+}
+
+# Returns whether the machine has LOCALE (as ll_CC.UTF-8), however it spells it.
+has_locale() {
+    locale -a 2>/dev/null | tr -d '-' | grep -qix "$(printf '%s' "$1" | tr -d '-')"
+}
+
+# Generates each named UTF-8 locale that a Debian machine lacks (glibc's localedef,
+# from the locales package), for the tests that check behaviour under a foreign
+# locale. Elsewhere nothing is generated; those tests then say they did not run.
+need_locales() {
+    command -v apt-get >/dev/null || return 0
+    install_missing apt:locales
+    local name sudo=""
+    [ "$(id -u)" = 0 ] || sudo=sudo
+    for name in "$@"; do
+        has_locale "$name" && continue
+        echo "generating the $name locale"
+        $sudo localedef -i "${name%%.*}" -f UTF-8 "$name"
+    done
+}
+
+# Returns whether the build tree TREE holds a CMake cache made in another folder: a
+# clone moved or copied together with its build trees. CMake refuses to configure
+# such a tree ("The current CMakeCache.txt directory ... is different"), so it is
+# configured afresh; any other tree is reused, which costs far less.
+cache_is_elsewhere() {
+    local made
+    [ -f "$1/CMakeCache.txt" ] || return 1
+    made=$(sed -n 's/^CMAKE_CACHEFILE_DIR:INTERNAL=//p' "$1/CMakeCache.txt")
+    [ "$(cd "$made" 2>/dev/null && pwd -P)" != "$(cd "$1" && pwd -P)" ]
+}
+
+# Runs the workflow preset PRESET, whose tree is build/PRESET, from the source tree's
+# top; afresh where that tree was made in another folder.
+run_workflow() {
+    local fresh=()
+    cache_is_elsewhere "build/$1" && fresh=(--fresh)
+    cmake --workflow --preset "$1" ${fresh[@]+"${fresh[@]}"}
 }
 
 # Returns whether the cmake on PATH is 3.25 or later, as the presets need.

@@ -64,8 +64,13 @@ clang++ "$out/appkit.o" "$out/notched_screen.o" "$out/entry.o" "$out/main.o" "$c
 # GNUstep writes its own notes (no window manager, defaults) to standard error;
 # only standard output is the tool's.
 export GNUSTEP_USER_ROOT="$out/gnustep-home" HOME="$out"
-xvfb-run -a -s "-screen 0 800x600x24" ${runner[@]+"${runner[@]}"} "$out/notchprobe-gnustep" \
-  >"$out/stdout" 2>"$out/gnustep.log" || { cat "$out/gnustep.log"; exit 1; }
+# NOTE: Debian's xvfb-run makes its X authority file under TMPDIR and passes that path
+# unquoted, so it is given a folder without white space.
+xvfb_tmp=${TMPDIR:-/tmp}
+[[ $xvfb_tmp =~ [[:space:]] ]] && xvfb_tmp=/tmp
+TMPDIR=$xvfb_tmp xvfb-run -a -s "-screen 0 800x600x24" ${runner[@]+"${runner[@]}"} \
+  "$out/notchprobe-gnustep" >"$out/stdout" 2>"$out/gnustep.log" ||
+  { cat "$out/gnustep.log"; exit 1; }
 if grep "autorelease called without pool" "$out/gnustep.log"; then exit 1; fi
 printf '%s\n' "$expected" >"$out/expected"
 if ! cmp -s "$out/stdout" "$out/expected"; then

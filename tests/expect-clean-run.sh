@@ -29,6 +29,8 @@ if [ -s "$err" ]; then
   else
     echo "standard error:" >&2; cat "$err" >&2; fail=1
   fi
+elif [ "$windowless" = 1 ]; then
+  echo "standard error: empty"  # what this context printed, for the record
 fi
 if [ "$(wc -l <"$out")" -ne 1 ] ||
    ! grep -Eqx "\{\"top\":$number,\"notchWidth\":$number\}" "$out"; then

@@ -4,9 +4,10 @@
 
 #include "display/display.hpp"
 
-// NOTE: the availability warnings that guard the macOS 12 properties below are
-// dropped by some build wrappers (Homebrew's removes every -W flag), so the floor
-// is also checked here, against the deployment target that clang and the SDK carry.
+// NOTE: the build's -Werror=unguarded-availability-new keeps the macOS 12 properties
+// below from an older deployment target, but only where this project's flags are
+// used. The floor is also checked here, against the target that clang and the SDK
+// carry, so that any build compiling this file without those flags still stops.
 #if (defined(__ENVIRONMENT_MAC_OS_X_VERSION_MIN_REQUIRED__) &&  \
      __ENVIRONMENT_MAC_OS_X_VERSION_MIN_REQUIRED__ < 120000) || \
     (defined(__MAC_OS_X_VERSION_MIN_REQUIRED) && __MAC_OS_X_VERSION_MIN_REQUIRED < 120000)

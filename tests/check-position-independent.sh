@@ -17,7 +17,8 @@ echo "position-independent (ELF type DYN)"
 # What a caller's own locale would have made of it: only a translated readelf shows
 # that the check holds there too.
 if [ "$("$readelf" -h "$tool")" = "$(LC_ALL=C "$readelf" -h "$tool")" ]; then
-  echo "readelf is not translated here (LC_ALL=${LC_ALL:-}, LANG=${LANG:-}): the locale or" \
-    "binutils' messages for it are missing, so the check was not tried in a foreign locale"
+  echo "$readelf prints the same here (LC_ALL=${LC_ALL:-}, LANGUAGE=${LANGUAGE:-}) as in the" \
+    "C locale: the locale, or a translation of this readelf for it, is missing, so the" \
+    "check was not tried in a foreign locale"
   exit 77
 fi

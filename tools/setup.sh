@@ -57,9 +57,16 @@ need_locales() {
     command -v apt-get >/dev/null || return 0
     install_missing apt:locales
     local name sudo=""
-    [ "$(id -u)" = 0 ] || sudo=sudo
     for name in "$@"; do
         has_locale "$name" && continue
+        if [ "$(id -u)" != 0 ] && [ -z "$sudo" ]; then
+            if ! command -v sudo >/dev/null; then
+                echo "missing, and neither root nor sudo is there to generate it:" \
+                    "localedef -i ${name%%.*} -f UTF-8 $name" >&2
+                return 1
+            fi
+            sudo=sudo
+        fi
         echo "generating the $name locale"
         $sudo localedef -i "${name%%.*}" -f UTF-8 "$name"
     done

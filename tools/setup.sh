@@ -2,6 +2,15 @@
 # the machine's own package manager. Written for macOS's bash 3.2 too.
 # shellcheck shell=bash
 
+# Prints what runs a command as root here: nothing for root, else "sudo". Where
+# neither is there it fails, naming COMMAND, which is missing and left to the user.
+as_root() {
+    [ "$(id -u)" = 0 ] && return 0
+    command -v sudo >/dev/null && echo sudo && return 0
+    echo "missing, and neither root nor sudo is there to run: $1" >&2
+    return 1
+}
+
 # Installs whichever named package is missing: apt:NAME through apt-get on Debian
 # (as root, or through sudo), brew:NAME through Homebrew on macOS. Names meant for
 # the other manager are skipped; with neither manager, nothing is installed.
@@ -28,15 +37,8 @@ install_missing() {
                 missing+=("$name")
         done
         ((${#missing[@]})) || return 0
-        local sudo=""
-        if [ "$(id -u)" != 0 ]; then
-            if ! command -v sudo >/dev/null; then
-                echo "missing, and neither root nor sudo is there to install it:" \
-                    "apt-get install ${missing[*]}" >&2
-                return 1
-            fi
-            sudo=sudo
-        fi
+        local sudo
+        sudo=$(as_root "apt-get install ${missing[*]}") || return 1
         echo "installing with apt-get: ${missing[*]}"
         $sudo apt-get update -qq
         # NOTE: through env, since sudo's env_reset drops a variable set before it.
@@ -56,17 +58,10 @@ has_locale() {
 need_locales() {
     command -v apt-get >/dev/null || return 0
     install_missing apt:locales
-    local name sudo=""
+    local name sudo
     for name in "$@"; do
         has_locale "$name" && continue
-        if [ "$(id -u)" != 0 ] && [ -z "$sudo" ]; then
-            if ! command -v sudo >/dev/null; then
-                echo "missing, and neither root nor sudo is there to generate it:" \
-                    "localedef -i ${name%%.*} -f UTF-8 $name" >&2
-                return 1
-            fi
-            sudo=sudo
-        fi
+        sudo=$(as_root "localedef -i ${name%%.*} -f UTF-8 $name") || return 1
         echo "generating the $name locale"
         $sudo localedef -i "${name%%.*}" -f UTF-8 "$name"
     done

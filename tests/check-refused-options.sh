@@ -49,6 +49,19 @@ clang_without_fuzzer() {  # clang_without_fuzzer CLANG: prints the new compiler'
   echo "$copy/clang++"
 }
 
+# NOTCHPROBE_FUZZ=ON with CXX, in TREE: refused where CXX cannot fuzz, else accepted.
+fuzz_verdict() {  # fuzz_verdict CXX TREE
+  local args=(-S "$src" -B "$2" -DNOTCHPROBE_FUZZ=ON -DCMAKE_CXX_COMPILER="$1")
+  if ! can_fuzz "$1"; then
+    refused NOTCHPROBE_FUZZ NOTCHPROBE_FUZZ "${args[@]}"
+  elif configure "$2.log" "${args[@]}"; then
+    echo "accepted: NOTCHPROBE_FUZZ=ON with $1, which can fuzz"
+  else
+    echo "NOTCHPROBE_FUZZ=ON refused with $1, which can fuzz:" >&2
+    cat "$2.log" >&2; fail=1
+  fi
+}
+
 n=0 seen=" "
 for name in g++ c++ clang++; do
   cxx=$(command -v "$name") || continue
@@ -56,21 +69,9 @@ for name in g++ c++ clang++; do
   [[ $seen == *" $real "* ]] && continue
   seen+="$real "
   n=$((n + 1))
-  if ! can_fuzz "$cxx"; then
-    refused NOTCHPROBE_FUZZ NOTCHPROBE_FUZZ -S "$src" -B "$out/fuzz-$n" -DNOTCHPROBE_FUZZ=ON \
-      -DCMAKE_CXX_COMPILER="$cxx"
-    continue
-  fi
-  if configure "$out/fuzz-$n.log" -S "$src" -B "$out/fuzz-$n" -DNOTCHPROBE_FUZZ=ON \
-       -DCMAKE_CXX_COMPILER="$cxx"; then
-    echo "accepted: NOTCHPROBE_FUZZ=ON with $cxx, which can fuzz"
-  else
-    echo "NOTCHPROBE_FUZZ=ON refused with $cxx, which can fuzz:" >&2
-    cat "$out/fuzz-$n.log" >&2; fail=1
-  fi
-  if cripple=$(clang_without_fuzzer "$cxx") && ! can_fuzz "$cripple"; then
-    refused NOTCHPROBE_FUZZ NOTCHPROBE_FUZZ -S "$src" -B "$out/fuzz-$n-no-runtime" \
-      -DNOTCHPROBE_FUZZ=ON -DCMAKE_CXX_COMPILER="$cripple"
+  fuzz_verdict "$cxx" "$out/fuzz-$n"
+  if can_fuzz "$cxx" && cripple=$(clang_without_fuzzer "$cxx"); then
+    fuzz_verdict "$cripple" "$out/fuzz-$n-no-runtime"
   fi
 done
 

@@ -30,20 +30,26 @@ fi
 # Turkish, whose collation and translations differ most.
 need_locales en_US.UTF-8 tr_TR.UTF-8
 
+# NOTE: every stage configures afresh. When a preset names another compiler than a
+# tree was made with, CMake wipes that tree's cache and drops the preset's other
+# values with it (sanitizers, fuzzing, warnings as errors), and a reused tree would
+# then pass as a stage it is not. A fresh configure costs a few seconds a stage.
+stage() { cmake --workflow --preset "$1" --fresh; }
+
 # Unit, whole-run and process tests; the AppKit boundary against GNUstep; the man
 # page, the diagram, the workflow and the formula; formatting; install; memcheck.
-run_workflow dev
+stage dev
 
 if [ "$(uname)" = Linux ]; then
   # The same tests under ASan and UBSan, then a bounded fuzz run, with clang 19: the
   # LLVM that Apple's clang 17 is built on, so its warnings show here first.
-  run_workflow sanitize
+  stage sanitize
   # clang -O3 -flto: the display held to the end is still reachable at exit.
-  run_workflow lto
+  stage lto
 fi
 if [ "$linux_x86_64" = 1 ]; then
   # 32-bit x86: no 128-bit integer, x87 doubles; the tool and its unit tests under qemu.
-  run_workflow i386
+  stage i386
 fi
 
 # The packager's path: no preset, default options, GCC where there is one, Release.

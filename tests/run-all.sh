@@ -13,11 +13,16 @@ need_build_tools
 # Macs now, and a formula without one builds from source (hyperfine needs Rust);
 # the runners already carry CMake, Ninja, Node.js and Ruby.
 install_missing \
-  apt:g++ apt:libgtest-dev apt:libbenchmark-dev apt:valgrind apt:clang apt:libclang-rt-14-dev \
-  apt:lld apt:clang-19 apt:libclang-rt-19-dev apt:clang-format apt:libgnustep-gui-dev \
-  apt:gnustep-back0.29 apt:xvfb apt:xauth apt:mandoc apt:libxml2-utils apt:librsvg2-bin \
-  apt:ruby \
+  apt:g++ apt:libgtest-dev apt:libbenchmark-dev apt:valgrind apt:clang apt:libclang-rt-dev \
+  apt:lld apt:clang-19 apt:libclang-rt-19-dev apt:clang-format-19 apt:libgnustep-gui-dev \
+  apt:libx11-dev apt:xvfb apt:xauth apt:mandoc apt:libxml2-utils apt:librsvg2-bin apt:ruby \
   brew:googletest brew:google-benchmark
+# NOTE: a GNUstep back end works only with the GUI library release it was built for,
+# and Debian names it after that release (gnustep-back0.29, gnustep-back0.32).
+if command -v apt-get >/dev/null; then
+  gui_release=$(gnustep_gui_release)
+  install_missing "apt:gnustep-back$gui_release"
+fi
 # The dev preset lints the workflow with node. A node from elsewhere (its own
 # packages, which bring npm along) is used as it is.
 if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
@@ -36,9 +41,31 @@ need_locales en_US.UTF-8 tr_TR.UTF-8
 # then pass as a stage it is not. A fresh configure costs a few seconds a stage.
 stage() { cmake --workflow --preset "$1" --fresh; }
 
+# Fails, naming them, where the tree TREE lacks any of the tests NAME...: the checks
+# that turn themselves off on a machine without their tool.
+expect_tests() {
+  local tree=$1 listed name absent=()
+  shift
+  listed=$(ctest --test-dir "$tree" --show-only)
+  for name in "$@"; do
+    grep -Eq "Test +#[0-9]+: $name\$" <<<"$listed" || absent+=("$name")
+  done
+  ((${#absent[@]} == 0)) && return 0
+  echo "$tree has no test ${absent[*]}: a tool they need is missing" >&2
+  return 1
+}
+
 # Unit, whole-run and process tests; the AppKit boundary against GNUstep; the man
 # page, the diagram, the workflow and the formula; formatting; install; memcheck.
 stage dev
+# NOTE: on Debian the tools of every check were installed above, and there none may
+# pass by being left out.
+if command -v apt-get >/dev/null; then
+  expect_tests build/dev sources_are_formatted workflows_pass_actionlint \
+    appkit_compiles_against_gnustep appkit_runs_on_gnustep appkit_runs_on_gnustep_under_memcheck \
+    figures_svg_is_plain_and_to_scale homebrew_formula_is_valid_ruby man_page_lints_clean \
+    notchprobe_under_memcheck
+fi
 
 if [ "$(uname)" = Linux ]; then
   # The same tests under ASan and UBSan, then a bounded fuzz run, with clang 19: the

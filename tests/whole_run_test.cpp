@@ -119,7 +119,7 @@ TEST(ScriptedRunDescriptors, ClosedStdoutNeverLandsInAPlatformFile) {
             runScripted(kNotched, nullptr, {"NOTCHPROBE_FAKE_OPENS=" + file}, mode);
         EXPECT_TRUE(outcome.exited);
         EXPECT_EQ(outcome.status, 0);
-        struct stat opened {};
+        struct stat opened{};
         ASSERT_EQ(stat(file.c_str(), &opened), 0) << "the platform never opened its file";
         EXPECT_EQ(opened.st_size, 0);
     }

@@ -47,6 +47,16 @@ install_missing() {
     fi
 }
 
+# Prints the release (major.minor, as 0.32) of the installed GNUstep GUI library, as
+# its Debian development package gives it; fails where that package is not installed.
+gnustep_gui_release() {
+    local release
+    release=$(dpkg-query -W -f='${Status} ${Version}\n' libgnustep-gui-dev 2>/dev/null |
+        sed -n 's/^install ok installed \([0-9]*:\)\{0,1\}\([0-9]*\.[0-9]*\).*/\2/p')
+    [ -n "$release" ] || { echo "libgnustep-gui-dev is not installed" >&2; return 1; }
+    echo "$release"
+}
+
 # Returns whether the machine has LOCALE (as ll_CC.UTF-8), however it spells it.
 has_locale() {
     locale -a 2>/dev/null | tr -d '-' | grep -qix "$(printf '%s' "$1" | tr -d '-')"

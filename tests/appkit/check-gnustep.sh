@@ -23,11 +23,12 @@ while [ $# -gt 0 ] && [ "$1" != -- ]; do build_flags+=("$1"); shift; done
 mkdir -p "$out"
 
 objc_include=$(gcc -print-file-name=include)    # GNU libobjc's headers live with GCC's
+gnustep_headers=$(gnustep-config --variable=GNUSTEP_SYSTEM_HEADERS)  # release-dependent
 objc_library=$(dirname "$(gcc -print-file-name=libobjc.so)")
 flags=("${build_flags[@]}" -fobjc-runtime=gcc
        -DGNUSTEP -DGNUSTEP_BASE_LIBRARY=1 -DGNU_GUI_LIBRARY=1 -DGNU_RUNTIME=1
        -fconstant-string-class=NSConstantString
-       -isystem /usr/include/GNUstep -idirafter "$objc_include" -I"$src/src")
+       -isystem "$gnustep_headers" -idirafter "$objc_include" -I"$src/src")
 [ "${WARNINGS_AS_ERRORS:-0}" = 1 ] && flags+=(-Werror)
 additions=(-include "$src/tests/appkit/macos12_additions.h")
 compile() { clang++ -x objective-c++ "${flags[@]}" "$@"; }

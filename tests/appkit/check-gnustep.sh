@@ -9,14 +9,22 @@
 #                             virtual X display (under RUNNER, e.g. valgrind), and
 #                             requires exactly LINE and a line feed, and no object
 #                             autoreleased outside a pool
+#   sees SRC OUT CORE_LIBRARY FLAG...
+#                             links coregraphics_check.mm with it, CoreGraphics
+#                             answered by X, and requires the check to pass on the
+#                             virtual display: a screen at the origin of X's size
+#   blind SRC OUT CORE_LIBRARY FLAG...
+#                             links the same check with headless.cpp, a boundary
+#                             that sees nothing, and requires it to fail on the
+#                             virtual display and to skip (77) with no X server
 #   WARNINGS_AS_ERRORS=1      adds -Werror, as the build asked for
 set -euo pipefail
 mode=$1 src=$2 out=$3
 shift 3
-if [ "$mode" = run ]; then
-  core=$1 expected=$2
-  shift 2
-fi
+case $mode in
+  run) core=$1 expected=$2; shift 2 ;;
+  sees | blind) core=$1; shift ;;
+esac
 build_flags=() runner=()
 while [ $# -gt 0 ] && [ "$1" != -- ]; do build_flags+=("$1"); shift; done
 [ $# -gt 0 ] && shift && runner=("$@")
@@ -32,6 +40,52 @@ flags=("${build_flags[@]}" -fobjc-runtime=gcc
 [ "${WARNINGS_AS_ERRORS:-0}" = 1 ] && flags+=(-Werror)
 additions=(-include "$src/tests/appkit/macos12_additions.h")
 compile() { clang++ -x objective-c++ "${flags[@]}" "$@"; }
+
+gnustep_libraries=(-L"$objc_library" -lgnustep-gui -lgnustep-base -lobjc)
+
+# GNUstep writes its own notes (no window manager, defaults) to standard error;
+# only standard output is the program's.
+export GNUSTEP_USER_ROOT="$out/gnustep-home" HOME="$out"
+# Runs COMMAND on a virtual 800x600 X display, its output to $out/stdout and its
+# errors to $out/stderr. NOTE: Debian's xvfb-run makes its X authority file under
+# TMPDIR and passes that path unquoted, so it is given a folder without white space.
+on_x() {
+  local xvfb_tmp=${TMPDIR:-/tmp}
+  [[ $xvfb_tmp =~ [[:space:]] ]] && xvfb_tmp=/tmp
+  TMPDIR=$xvfb_tmp xvfb-run -a -s "-screen 0 800x600x24" "$@" >"$out/stdout" 2>"$out/stderr"
+}
+# Shows what the last run wrote, and fails unless its status STATUS is WANTED.
+expect_status() {
+  cat "$out/stdout"
+  [ "$1" = "$2" ] && return 0
+  echo "exit status $1, expected $2" >&2
+  cat "$out/stderr" >&2
+  exit 1
+}
+# Fails where GNUstep saw an object autoreleased with no pool in place.
+expect_no_poolless_autorelease() {
+  if grep "autorelease called without pool" "$out/stderr"; then exit 1; fi
+}
+coregraphics_check() {  # coregraphics_check OBJECT [FLAG...]: the check, and X as CoreGraphics
+  local object=$1
+  shift
+  compile "${additions[@]}" "$@" -c "$src/tests/appkit/coregraphics_check.mm" -o "$object"
+  compile "${additions[@]}" -c "$src/tests/appkit/coregraphics_xlib.mm" -o "$out/coregraphics.o"
+}
+
+if [ "$mode" = blind ]; then
+  coregraphics_check "$out/check.o"
+  clang++ "${build_flags[@]}" -I"$src/src" -c "$src/src/display/headless.cpp" -o "$out/headless.o"
+  clang++ "$out/check.o" "$out/headless.o" "$out/coregraphics.o" "$core" \
+    "${gnustep_libraries[@]}" -lX11 -o "$out/check-blind"
+  status=0
+  on_x "$out/check-blind" || status=$?
+  expect_status "$status" 1
+  status=0
+  env -u DISPLAY "$out/check-blind" >"$out/stdout" 2>"$out/stderr" || status=$?
+  expect_status "$status" 77
+  exit 0
+fi
 
 compile "${additions[@]}" -c "$src/src/display/appkit.mm" -o "$out/appkit.o"
 if [ "$mode" = compile ]; then
@@ -57,22 +111,24 @@ fi
 
 compile "${additions[@]}" -c "$src/tests/appkit/notched_screen.mm" -o "$out/notched_screen.o"
 compile -c "$src/tests/appkit/gnustep_entry.mm" -o "$out/entry.o"
-clang++ "${build_flags[@]}" -Dmain=notchprobeMain -I"$src/src" \
+
+if [ "$mode" = sees ]; then
+  coregraphics_check "$out/check.o" -Dmain=wrappedMain
+  clang++ "$out/appkit.o" "$out/notched_screen.o" "$out/entry.o" "$out/check.o" \
+    "$out/coregraphics.o" "$core" "${gnustep_libraries[@]}" -lX11 -o "$out/check"
+  status=0
+  on_x "$out/check" || status=$?
+  expect_status "$status" 0
+  expect_no_poolless_autorelease
+  exit 0
+fi
+
+clang++ "${build_flags[@]}" -Dmain=wrappedMain -I"$src/src" \
   -c "$src/src/main.cpp" -o "$out/main.o"
 clang++ "$out/appkit.o" "$out/notched_screen.o" "$out/entry.o" "$out/main.o" "$core" \
-  -L"$objc_library" -lgnustep-gui -lgnustep-base -lobjc -o "$out/notchprobe-gnustep"
-
-# GNUstep writes its own notes (no window manager, defaults) to standard error;
-# only standard output is the tool's.
-export GNUSTEP_USER_ROOT="$out/gnustep-home" HOME="$out"
-# NOTE: Debian's xvfb-run makes its X authority file under TMPDIR and passes that path
-# unquoted, so it is given a folder without white space.
-xvfb_tmp=${TMPDIR:-/tmp}
-[[ $xvfb_tmp =~ [[:space:]] ]] && xvfb_tmp=/tmp
-TMPDIR=$xvfb_tmp xvfb-run -a -s "-screen 0 800x600x24" ${runner[@]+"${runner[@]}"} \
-  "$out/notchprobe-gnustep" >"$out/stdout" 2>"$out/gnustep.log" ||
-  { cat "$out/gnustep.log"; exit 1; }
-if grep "autorelease called without pool" "$out/gnustep.log"; then exit 1; fi
+  "${gnustep_libraries[@]}" -o "$out/notchprobe-gnustep"
+on_x ${runner[@]+"${runner[@]}"} "$out/notchprobe-gnustep" || { cat "$out/stderr"; exit 1; }
+expect_no_poolless_autorelease
 printf '%s\n' "$expected" >"$out/expected"
 if ! cmp -s "$out/stdout" "$out/expected"; then
   echo "expected: $(od -c "$out/expected")"; echo "got: $(od -c "$out/stdout")"; exit 1

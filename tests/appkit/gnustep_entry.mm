@@ -1,9 +1,9 @@
-// Test-only entry point: sets up what GNUstep needs, runs the tool's own main(),
-// compiled for this build under the name notchprobeMain, then touches every screen
-// again, so that memcheck sees any the tool let go of once too often.
+// Test-only entry point: sets up what GNUstep needs, runs a program's own main(),
+// compiled for this build under the name wrappedMain (the tool's, or a check's), then
+// touches every screen again, so that memcheck sees any let go of once too often.
 #import <AppKit/AppKit.h>
 
-int notchprobeMain();
+int wrappedMain();
 
 int main() {
     // NOTE: GNUstep answers about screens only once the application object
@@ -11,7 +11,7 @@ int main() {
     @autoreleasepool {
         [NSApplication sharedApplication];
     }
-    const int status = notchprobeMain();
+    const int status = wrappedMain();
     @autoreleasepool {
         for (NSScreen* screen in [NSScreen screens]) (void)[screen frame];
     }

@@ -63,6 +63,7 @@ stage dev
 if command -v apt-get >/dev/null; then
   expect_tests build/dev sources_are_formatted workflows_pass_actionlint \
     appkit_compiles_against_gnustep appkit_runs_on_gnustep appkit_runs_on_gnustep_under_memcheck \
+    appkit_sees_the_x_display_on_gnustep coregraphics_check_fails_a_blind_boundary \
     figures_svg_is_plain_and_to_scale homebrew_formula_is_valid_ruby man_page_lints_clean \
     notchprobe_under_memcheck
 fi

@@ -8,6 +8,7 @@
 // screens are reached through the boundary alone, as the tool reaches them.
 #import <AppKit/AppKit.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>

@@ -19,11 +19,13 @@ void checkSessionsReleased() {
     std::_Exit(1);
 }
 
-// Returns the X screen for a display ID, or -1 with no such screen; closes nothing.
-int screenOf(Display* x, CGDirectDisplayID display) {
-    const int screen = int(display) - 1;
-    return screen >= 0 && screen < ScreenCount(x) ? screen : -1;
-}
+// A connection to the X server named by DISPLAY, closed when it goes; null without one.
+struct XConnection {
+    Display* const x = XOpenDisplay(nullptr);
+    ~XConnection() {
+        if (x) XCloseDisplay(x);
+    }
+};
 
 }  // namespace
 
@@ -43,10 +45,10 @@ void CFRelease(CFTypeRef session) {
 
 CGError CGGetActiveDisplayList(uint32_t maxDisplays, CGDirectDisplayID* activeDisplays,
                                uint32_t* displayCount) {
-    Display* x = XOpenDisplay(nullptr);
-    if (!x) return 1000;  // kCGErrorFailure
-    const uint32_t screens = uint32_t(ScreenCount(x));
-    const uint32_t main = uint32_t(DefaultScreen(x));
+    const XConnection connection;
+    if (!connection.x) return 1000;  // kCGErrorFailure
+    const uint32_t screens = uint32_t(ScreenCount(connection.x));
+    const uint32_t main = uint32_t(DefaultScreen(connection.x));
     *displayCount = screens;
     if (activeDisplays) {
         uint32_t n = 0;  // the main display first, then the others in X's order
@@ -54,26 +56,22 @@ CGError CGGetActiveDisplayList(uint32_t maxDisplays, CGDirectDisplayID* activeDi
             activeDisplays[n++] = ((main + i) % screens) + 1;
         *displayCount = n;
     }
-    XCloseDisplay(x);
     return kCGErrorSuccess;
 }
 
 CGDirectDisplayID CGMainDisplayID(void) {
-    Display* x = XOpenDisplay(nullptr);
-    if (!x) return kCGNullDirectDisplay;
-    const CGDirectDisplayID main = CGDirectDisplayID(DefaultScreen(x)) + 1;
-    XCloseDisplay(x);
-    return main;
+    const XConnection connection;
+    if (!connection.x) return kCGNullDirectDisplay;
+    return CGDirectDisplayID(DefaultScreen(connection.x)) + 1;
 }
 
 CGRect CGDisplayBounds(CGDirectDisplayID display) {
-    CGRect bounds = CGRectMake(0, 0, 0, 0);
-    if (Display* x = XOpenDisplay(nullptr)) {
-        if (const int screen = screenOf(x, display); screen >= 0)
-            bounds = CGRectMake(0, 0, DisplayWidth(x, screen), DisplayHeight(x, screen));
-        XCloseDisplay(x);
-    }
-    return bounds;
+    const XConnection connection;
+    const int screen = int(display) - 1;
+    if (!connection.x || screen < 0 || screen >= ScreenCount(connection.x))
+        return CGRectMake(0, 0, 0, 0);
+    return CGRectMake(0, 0, DisplayWidth(connection.x, screen),
+                      DisplayHeight(connection.x, screen));
 }
 
 CGDirectDisplayID CGDisplayMirrorsDisplay(CGDirectDisplayID) { return kCGNullDirectDisplay; }

@@ -15,7 +15,7 @@ struct Case {
 TEST(FormatReportLine, WholeLines) {
     const Case cases[] = {
         {"no display", 0.0, 0.0, R"({"top":0.0,"notchWidth":0.0})"},
-        {"notched display", 32, 200, R"({"top":32.0,"notchWidth":200.0})"},
+        {"14-inch MacBook Pro", 32, 185, R"({"top":32.0,"notchWidth":185.0})"},
         {"fractional figures", 37.5, 200.25, R"({"top":37.5,"notchWidth":200.25})"},
         {"strips wider than frame", 32, -20, R"({"top":32.0,"notchWidth":-20.0})"},
         {"last bit kept", 32, (100 - 0.1) - 0.1, R"({"top":32.0,"notchWidth":99.80000000000001})"},

@@ -65,14 +65,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "{\"top\":32.0,\"notchWidth\":-20.0}\n"},
         ScriptCase{"last_bit_kept", "frame=0,0,100,50 top=32 left=0,0,0.1,32 right=99.9,0,0.1,32",
                    nullptr, "{\"top\":32.0,\"notchWidth\":99.80000000000001}\n"},
-        // Lid closed: the external display holds the origin and has no housing.
+        // Menu bar moved to an external display: it holds the origin and has no
+        // housing, so the notched 14-inch MacBook Pro beside it is passed over.
         ScriptCase{"external_at_origin",
-                   "frame=1920,0,1512,982 top=32 left=1920,950,656,32 right=2776,950,656,32;"
+                   "frame=1920,0,1512,982 top=32 left=1920,950,663,32 right=2768,950,664,32;"
                    "frame=0,0,1920,1080 top=0",
                    nullptr, "{\"top\":0.0,\"notchWidth\":0.0}\n"},
         ScriptCase{"main_screen_when_none_at_origin", "frame=10,0,800,500",
-                   "frame=0,0,1512,982 top=32 left=0,950,656,32 right=856,950,656,32",
-                   "{\"top\":32.0,\"notchWidth\":200.0}\n"},
+                   "frame=0,0,1512,982 top=32 left=0,950,663,32 right=848,950,664,32",
+                   "{\"top\":32.0,\"notchWidth\":185.0}\n"},
         ScriptCase{"none_at_origin_and_no_main", "frame=0,1,800,500;frame=1,0,800,500", nullptr,
                    kNoDisplayLine}),
     [](const auto& info) { return info.param.what; });

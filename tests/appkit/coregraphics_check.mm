@@ -85,11 +85,10 @@ struct CoreGraphicsView {
 
 CoreGraphicsView askCoreGraphics() {
     CoreGraphicsView view;
-    if (CFDictionaryRef session = CGSessionCopyCurrentDictionary()) {
-        view.session = true;
-        CFRelease(session);
-    }
-    if (!view.session) return view;
+    const CFDictionaryRef session = CGSessionCopyCurrentDictionary();
+    if (!session) return view;
+    view.session = true;
+    CFRelease(session);
     std::uint32_t count = 0;
     view.error = CGGetActiveDisplayList(0, nullptr, &count);
     std::vector<CGDirectDisplayID> displays(count);

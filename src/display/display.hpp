@@ -41,7 +41,7 @@ std::optional<CGRect> auxiliaryTopRightArea(Screen* screen);
 // Returns the width of the standardized rectangle, never negative.
 CGFloat CGRectGetWidth(CGRect rect);
 
-// Returns the display to measure, held until the process ends, or nullptr:
+// Returns the display to measure, held for the caller, or nullptr:
 // the first listed display whose frame origin is exactly (0, 0), else the main screen.
 Screen* selectScreen();
 

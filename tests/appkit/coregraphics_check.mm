@@ -1,6 +1,7 @@
 // Checks on a real window server that the AppKit boundary sees the displays that
-// CoreGraphics reports: a listed screen at the origin with exactly the main display's
-// size, and one listed screen for each active display that mirrors no other.
+// CoreGraphics reports: the screen the tool measures starts at the origin with exactly
+// the main display's size, and one screen is listed for each active display that
+// mirrors no other.
 // Prints one line of what each side saw, whatever the verdict.
 // Exits 0 when they agree, 1 when they do not, and 77 (a skip) where the process has
 // no window-server session or CoreGraphics reports no display.
@@ -32,41 +33,31 @@ std::string rect(const std::optional<display::CGRect>& r) {
            size(r->size.width, r->size.height) + ")";
 }
 
-// What the boundary reports, asked in the tool's order.
+// What the boundary reports: how many screens it lists, and the one the tool measures.
 struct BoundaryView {
     std::size_t listed = 0;
-    std::optional<display::CGRect> atOrigin;  // the first listed screen at (0, 0)
+    std::optional<display::CGRect> measured;  // the screen selectScreen() chooses
     display::CGFloat topInset = 0;
     std::optional<display::CGRect> leftArea, rightArea;
     std::optional<display::CGRect> main;
 };
 
-// Returns what the boundary lists; releases every screen and list it is given, once.
+// Returns what the boundary reports; releases every screen and list it is given, once.
 BoundaryView askTheBoundary() {
     BoundaryView view;
     display::ScreenList* list = display::screens();
     view.listed = display::screenCount(list);
-    display::Screen* atOrigin = nullptr;
-    for (std::size_t i = 0; i < view.listed; ++i) {
-        display::Screen* screen = display::screenAt(list, i);
-        const display::CGRect frame = display::frame(screen);
-        if (!atOrigin && frame.origin.x == 0 && frame.origin.y == 0) {
-            atOrigin = screen;
-            view.atOrigin = frame;
-        } else {
-            display::release(screen);
-        }
-    }
     display::release(list);
     if (display::Screen* main = display::mainScreen()) {
         view.main = display::frame(main);
         display::release(main);
     }
-    if (atOrigin) {
-        view.topInset = display::safeAreaInsets(atOrigin).top;
-        view.leftArea = display::auxiliaryTopLeftArea(atOrigin);
-        view.rightArea = display::auxiliaryTopRightArea(atOrigin);
-        display::release(atOrigin);
+    if (display::Screen* measured = display::selectScreen()) {
+        view.measured = display::frame(measured);
+        view.topInset = display::safeAreaInsets(measured).top;
+        view.leftArea = display::auxiliaryTopLeftArea(measured);
+        view.rightArea = display::auxiliaryTopRightArea(measured);
+        display::release(measured);
     }
     return view;
 }
@@ -105,10 +96,11 @@ CoreGraphicsView askCoreGraphics() {
 // Returns why the two views disagree, or nothing when they agree.
 std::optional<std::string> disagreement(const BoundaryView& seen, const CoreGraphicsView& cg) {
     if (seen.listed == 0) return "the boundary lists no screen";
-    if (!seen.atOrigin) return "no listed screen starts at the origin";
-    if (seen.atOrigin->size.width != cg.mainBounds.size.width ||
-        seen.atOrigin->size.height != cg.mainBounds.size.height)
-        return "the screen at the origin is not the main display's size";
+    if (!seen.measured || seen.measured->origin.x != 0 || seen.measured->origin.y != 0)
+        return "the screen the tool measures does not start at the origin";
+    if (seen.measured->size.width != cg.mainBounds.size.width ||
+        seen.measured->size.height != cg.mainBounds.size.height)
+        return "the screen the tool measures is not the main display's size";
     if (seen.listed != cg.unmirrored)
         return "the boundary lists " + std::to_string(seen.listed) + " screens for " +
                std::to_string(cg.unmirrored) + " displays that mirror none";
@@ -121,11 +113,11 @@ int main() {
     const BoundaryView seen = askTheBoundary();
     const CoreGraphicsView cg = askCoreGraphics();
     std::printf("coregraphics: %s, %u active displays (%u mirroring none), main display %s; "
-                "boundary: %zu listed screens, at the origin %s, top inset %s, left area %s, "
+                "boundary: %zu listed screens, measured screen %s, top inset %s, left area %s, "
                 "right area %s, main screen %s\n",
                 cg.session ? "in a window-server session" : "no window-server session", cg.active,
                 cg.unmirrored, size(cg.mainBounds.size.width, cg.mainBounds.size.height).c_str(),
-                seen.listed, rect(seen.atOrigin).c_str(), number(seen.topInset).c_str(),
+                seen.listed, rect(seen.measured).c_str(), number(seen.topInset).c_str(),
                 rect(seen.leftArea).c_str(), rect(seen.rightArea).c_str(), rect(seen.main).c_str());
     if (!cg.session) {
         std::printf("skipped: no window-server session, so no display to compare\n");

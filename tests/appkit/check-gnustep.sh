@@ -17,6 +17,7 @@
 #                             links the same check with headless.cpp, a boundary
 #                             that sees nothing, and requires it to fail on the
 #                             virtual display and to skip (77) with no X server
+#   GNUSTEP_HEADERS=DIR       the folder that holds AppKit/AppKit.h, as the build found it
 #   WARNINGS_AS_ERRORS=1      adds -Werror, as the build asked for
 set -euo pipefail
 mode=$1 src=$2 out=$3
@@ -30,13 +31,13 @@ while [ $# -gt 0 ] && [ "$1" != -- ]; do build_flags+=("$1"); shift; done
 [ $# -gt 0 ] && shift && runner=("$@")
 mkdir -p "$out"
 
+: "${GNUSTEP_HEADERS:?the folder that holds AppKit/AppKit.h}"
 objc_include=$(gcc -print-file-name=include)    # GNU libobjc's headers live with GCC's
-gnustep_headers=$(gnustep-config --variable=GNUSTEP_SYSTEM_HEADERS)  # release-dependent
 objc_library=$(dirname "$(gcc -print-file-name=libobjc.so)")
 flags=("${build_flags[@]}" -fobjc-runtime=gcc
        -DGNUSTEP -DGNUSTEP_BASE_LIBRARY=1 -DGNU_GUI_LIBRARY=1 -DGNU_RUNTIME=1
        -fconstant-string-class=NSConstantString
-       -isystem "$gnustep_headers" -idirafter "$objc_include" -I"$src/src")
+       -isystem "$GNUSTEP_HEADERS" -idirafter "$objc_include" -I"$src/src")
 [ "${WARNINGS_AS_ERRORS:-0}" = 1 ] && flags+=(-Werror)
 additions=(-include "$src/tests/appkit/macos12_additions.h")
 compile() { clang++ -x objective-c++ "${flags[@]}" "$@"; }

@@ -70,7 +70,7 @@ fi
 
 if [ "$(uname)" = Linux ]; then
   # The same tests under ASan and UBSan, then a bounded fuzz run, with clang 19: the
-  # LLVM that Apple's clang 17 is built on, so its warnings show here first.
+  # nearest compiler Debian offers to Apple's clang.
   stage sanitize
   # clang -O3 -flto: the display held to the end is still reachable at exit.
   stage lto

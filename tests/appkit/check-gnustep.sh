@@ -13,10 +13,10 @@
 #                             links coregraphics_check.mm with it, CoreGraphics
 #                             answered by X, and requires the check to pass on the
 #                             virtual display: a screen at the origin of X's size
-#   blind SRC OUT CORE_LIBRARY FLAG...
-#                             links the same check with headless.cpp, a boundary
-#                             that sees nothing, and requires it to fail on the
-#                             virtual display and to skip (77) with no X server
+#   blind SRC OUT CORE_LIBRARY HEADLESS_OBJECT FLAG...
+#                             links the same check with the build's headless.cpp, a
+#                             boundary that sees nothing, and requires it to fail on
+#                             the virtual display and to skip (77) with no X server
 #   GNUSTEP_HEADERS=DIR       the folder that holds AppKit/AppKit.h, as the build found it
 #   WARNINGS_AS_ERRORS=1      adds -Werror, as the build asked for
 set -euo pipefail
@@ -24,7 +24,8 @@ mode=$1 src=$2 out=$3
 shift 3
 case $mode in
   run) core=$1 expected=$2; shift 2 ;;
-  sees | blind) core=$1; shift ;;
+  sees) core=$1; shift ;;
+  blind) core=$1 headless=$2; shift 2 ;;
 esac
 build_flags=() runner=()
 while [ $# -gt 0 ] && [ "$1" != -- ]; do build_flags+=("$1"); shift; done
@@ -76,8 +77,7 @@ coregraphics_check() {  # coregraphics_check OBJECT [FLAG...]: the check, and X 
 
 if [ "$mode" = blind ]; then
   coregraphics_check "$out/check.o"
-  clang++ "${build_flags[@]}" -I"$src/src" -c "$src/src/display/headless.cpp" -o "$out/headless.o"
-  clang++ "$out/check.o" "$out/headless.o" "$out/coregraphics.o" "$core" \
+  clang++ "$out/check.o" "$headless" "$out/coregraphics.o" "$core" \
     "${gnustep_libraries[@]}" -lX11 -o "$out/check-blind"
   status=0
   on_x "$out/check-blind" || status=$?

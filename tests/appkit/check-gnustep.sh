@@ -56,11 +56,17 @@ on_x() {
   [[ $xvfb_tmp =~ [[:space:]] ]] && xvfb_tmp=/tmp
   TMPDIR=$xvfb_tmp xvfb-run -a -s "-screen 0 800x600x24" "$@" >"$out/stdout" 2>"$out/stderr"
 }
-# Shows what the last run wrote, and fails unless its status STATUS is WANTED.
-expect_status() {
+# Runs COMMAND with no X display, its output and errors as on_x keeps them.
+off_x() { env -u DISPLAY "$@" >"$out/stdout" 2>"$out/stderr"; }
+# Runs COMMAND (on_x or off_x and a program), shows what it wrote, and fails unless it
+# exits with WANTED.
+expect_exit() {
+  local wanted=$1 status=0
+  shift
+  "$@" || status=$?
   cat "$out/stdout"
-  [ "$1" = "$2" ] && return 0
-  echo "exit status $1, expected $2" >&2
+  [ "$status" = "$wanted" ] && return 0
+  echo "exit status $status, expected $wanted" >&2
   cat "$out/stderr" >&2
   exit 1
 }
@@ -79,12 +85,8 @@ if [ "$mode" = blind ]; then
   coregraphics_check "$out/check.o"
   clang++ "$out/check.o" "$headless" "$out/coregraphics.o" "$core" \
     "${gnustep_libraries[@]}" -lX11 -o "$out/check-blind"
-  status=0
-  on_x "$out/check-blind" || status=$?
-  expect_status "$status" 1
-  status=0
-  env -u DISPLAY "$out/check-blind" >"$out/stdout" 2>"$out/stderr" || status=$?
-  expect_status "$status" 77
+  expect_exit 1 on_x "$out/check-blind"
+  expect_exit 77 off_x "$out/check-blind"
   exit 0
 fi
 
@@ -117,9 +119,7 @@ if [ "$mode" = sees ]; then
   coregraphics_check "$out/check.o" -Dmain=wrappedMain
   clang++ "$out/appkit.o" "$out/notched_screen.o" "$out/entry.o" "$out/check.o" \
     "$out/coregraphics.o" "$core" "${gnustep_libraries[@]}" -lX11 -o "$out/check"
-  status=0
-  on_x "$out/check" || status=$?
-  expect_status "$status" 0
+  expect_exit 0 on_x "$out/check"
   expect_no_poolless_autorelease
   exit 0
 fi
@@ -128,10 +128,9 @@ clang++ "${build_flags[@]}" -Dmain=wrappedMain -I"$src/src" \
   -c "$src/src/main.cpp" -o "$out/main.o"
 clang++ "$out/appkit.o" "$out/notched_screen.o" "$out/entry.o" "$out/main.o" "$core" \
   "${gnustep_libraries[@]}" -o "$out/notchprobe-gnustep"
-on_x ${runner[@]+"${runner[@]}"} "$out/notchprobe-gnustep" || { cat "$out/stderr"; exit 1; }
+expect_exit 0 on_x ${runner[@]+"${runner[@]}"} "$out/notchprobe-gnustep"
 expect_no_poolless_autorelease
 printf '%s\n' "$expected" >"$out/expected"
 if ! cmp -s "$out/stdout" "$out/expected"; then
   echo "expected: $(od -c "$out/expected")"; echo "got: $(od -c "$out/stdout")"; exit 1
 fi
-echo "wrote $(cat "$out/stdout")"

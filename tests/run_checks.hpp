@@ -20,13 +20,14 @@ inline void expectClean(const process::Outcome& outcome) {
 }
 
 // What macOS itself writes to standard error in a process without a window-server
-// session (over SSH, as another user); the tool never writes there.
+// session (over SSH with nobody logged in at the console, as another user, as a
+// launchd daemon); the tool never writes there.
 inline constexpr const char* kNoWindowServerNote =
     "_RegisterApplication(), FAILED TO establish the default connection to the "
     "WindowServer, _CGSDefaultConnection() is NULL.\n";
 
 // As expectClean, for the shipped binary, which may run without a window-server
-// session (the tests over SSH): standard error may then hold macOS's note alone.
+// session, as the tests may over SSH: standard error may then hold macOS's note alone.
 inline void expectShippedClean(process::Outcome outcome) {
     if (outcome.err == kNoWindowServerNote) outcome.err.clear();
     expectClean(outcome);

@@ -13,8 +13,11 @@ if grep -Ein '<script|<foreignObject|<image|href|url\(|@import|[[:space:]]on[a-z
   echo "$svg must hold no script and no external reference" >&2
   exit 1
 fi
-attr() { xmllint --xpath "string(//*[@id='$1']/@$2)" "$svg"; }
-shape() { echo "$(attr "$1" x) $(attr "$1" y) $(attr "$1" width) $(attr "$1" height)"; }
+# Prints shape ID's x|y|width|height; a missing attribute leaves its field empty.
+shape() {
+  local at="//*[@id='$1']/@"
+  xmllint --xpath "concat(${at}x,'|',${at}y,'|',${at}width,'|',${at}height)" "$svg"
+}
 awk -v f="$(shape frame)" -v l="$(shape left)" -v h="$(shape housing)" -v r="$(shape right)" '
   function expect(what, drawn, points) {
     if (drawn == "" || drawn / frame[3] != points / 1512) {
@@ -26,7 +29,7 @@ awk -v f="$(shape frame)" -v l="$(shape left)" -v h="$(shape housing)" -v r="$(s
     if (at != edge) { printf "%s is drawn at %s, not at %s\n", what, at, edge; bad = 1 }
   }
   BEGIN {
-    split(f, frame, " "); split(l, left, " "); split(h, housing, " "); split(r, right, " ")
+    split(f, frame, "|"); split(l, left, "|"); split(h, housing, "|"); split(r, right, "|")
     expect("the left strip", left[3], 663); expect("the right strip", right[3], 664)
     expect("notchWidth", housing[3], 185); expect("top", housing[4], 32)
     expect("the height of the left strip", left[4], 32); expect("the height of the right strip", right[4], 32)

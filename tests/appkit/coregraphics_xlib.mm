@@ -20,8 +20,12 @@ void checkSessionsReleased() {
 }
 
 // A connection to the X server named by DISPLAY, closed when it goes; null without one.
+// Not copyable: a copy would close the same connection a second time.
 struct XConnection {
     Display* const x = XOpenDisplay(nullptr);
+    XConnection() = default;
+    XConnection(const XConnection&) = delete;
+    XConnection& operator=(const XConnection&) = delete;
     ~XConnection() {
         if (x) XCloseDisplay(x);
     }

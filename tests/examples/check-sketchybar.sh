@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Runs the SketchyBar recipe against a stand-in notchprobe and a stand-in sketchybar
+# that records how it was called: a width above 0 goes to the bar rounded up, and
+# anything else leaves the bar alone, quietly and with status 0.
+#   tests/examples/check-sketchybar.sh EXAMPLES_DIR WORK_DIR
+set -euo pipefail
+examples=$1 work=$2
+rm -rf "$work" && mkdir -p "$work"
+source "$(dirname "$0")/stand-ins.sh"
+plugin=$examples/sketchybar/plugins/notch.sh
+
+mkdir -p "$work/bin"
+cat >"$work/bin/sketchybar" <<'BAR'
+#!/bin/sh
+printf '%s\n' "$*" >>"$SKETCHYBAR_CALLS"
+BAR
+chmod 755 "$work/bin/sketchybar"
+export SKETCHYBAR_CALLS=$work/calls PATH="$work/bin:$PATH"
+
+# Runs the plugin in SHELL and LOCALE with NOTCHPROBE set to TOOL, and checks that it
+# exits 0, writes nothing to standard error, and calls the bar with GAP (- for no call).
+expect_gap() {
+  local shell=$1 locale=$2 tool=$3 gap=$4 why=$5 status=0 calls want=
+  : >"$SKETCHYBAR_CALLS"
+  LC_ALL=$locale NOTCHPROBE=$tool "$shell" "$plugin" >"$work/stdout" 2>"$work/stderr" || status=$?
+  calls=$(cat "$SKETCHYBAR_CALLS")
+  [ "$gap" = - ] || want="--bar notch_width=$gap"
+  [ "$status" = 0 ] || fail "$shell, $locale, $why: exit status $status"
+  [ ! -s "$work/stderr" ] || fail "$shell, $locale, $why: wrote to standard error: $(cat "$work/stderr")"
+  [ "$calls" = "$want" ] || fail "$shell, $locale, $why: called the bar with '$calls', not '$want'"
+}
+
+for shell in "${shells[@]}"; do
+  for locale in "${locales[@]}"; do
+    while IFS='|' read -r gap line why; do
+      standin_prints "$line"
+      expect_gap "$shell" "$locale" "$standin" "$gap" "$why"
+    done <<<"$lines_and_gaps"
+    # The tool's own note from macOS, where there is no window server, stays hidden.
+    standin_prints '{"top":0.0,"notchWidth":0.0}'
+    echo '_RegisterApplication(), FAILED TO establish the default connection to the WindowServer' \
+      >"${standin%/*}/err"
+    expect_gap "$shell" "$locale" "$standin" - "macOS's window-server note"
+    standin_prints '' && : >"${standin%/*}/out"
+    expect_gap "$shell" "$locale" "$standin" - "no output at all"
+    expect_gap "$shell" "$locale" "$work/missing/notchprobe" - "no tool at all"
+  done
+done
+
+echo "SketchyBar recipe: ${#shells[@]} shells (${shells[*]}), ${#locales[@]} locales, $failed failed"
+((failed == 0))

@@ -1,0 +1,62 @@
+# Sourced by the status-bar recipe checks, after setting work to an empty folder:
+# a stand-in notchprobe, the lines it is made to print, and the shells to run a
+# recipe in.
+# shellcheck shell=bash
+
+# The stand-in sits in a folder whose name holds a space and a quote, so that a
+# recipe which does not quote the tool's path fails.
+standin="$work/it's here/notchprobe"
+mkdir -p "${standin%/*}"
+cat >"$standin" <<'STANDIN'
+#!/bin/sh
+# Writes what the check left beside it: err to standard error, out to standard output.
+cd "$(dirname "$0")" || exit 1
+[ -f err ] && cat err >&2
+cat out
+STANDIN
+chmod 755 "$standin"
+
+# Makes the stand-in print LINE and a line feed, and nothing on standard error.
+standin_prints() {
+  printf '%s\n' "$1" >"${standin%/*}/out"
+  rm -f "${standin%/*}/err"
+}
+
+# What a recipe makes of each line: the gap in whole points, or - for none at all.
+#   gap|line|why
+lines_and_gaps='185|{"top":32.0,"notchWidth":185.0}|a 14-inch MacBook Pro at its default resolution
+221|{"top":38.0,"notchWidth":220.9}|rounded up: 220 would be a gap narrower than the housing
+1|{"top":32.0,"notchWidth":1.0e-7}|written with an exponent, and still above 0
+-|{"top":0.0,"notchWidth":0.0}|the primary display shows no housing
+-|{"top":32.0,"notchWidth":null}|a figure that is not a number
+-|{"top":32.0,"notchWidth":-20.0}|strips wider than the frame
+-|{"top":32.0,"notchWidth":-0.0}|negative zero is not above 0
+-||an empty line
+-|_RegisterApplication(), FAILED TO establish the default connection|text that is not JSON
+-|{"top":32.0,"notchWidth":18.5.0}|a number that does not parse
+-|{"top":32.0,"notchWidth":0185.0}|a leading zero is not JSON, and SketchyBar would read octal
+-|{"top":32.0,"notchWidth":185.0} and more|text after the object
+-|{"top":32.0}|no width at all'
+
+# The shells to run a recipe in: sh, and dash and bash where they are other shells.
+shells=(sh)
+for shell in dash bash; do
+  path=$(command -v "$shell") || continue
+  [ "$(readlink -f "$path")" = "$(readlink -f "$(command -v sh)")" ] || shells+=("$shell")
+done
+
+# The locales to run a recipe in: C, and Turkish where the machine has it, whose
+# decimal comma must not cut 220.9 to 220.
+locales=(C)
+if locale -a 2>/dev/null | grep -qix 'tr_TR.utf-\{0,1\}8'; then
+  locales+=(tr_TR.UTF-8)
+else
+  echo "no tr_TR.UTF-8 locale here: the recipes are run in the C locale only"
+fi
+
+failed=0
+# Records a failure: what was run, and how it went wrong.
+fail() {
+  echo "FAIL: $*" >&2
+  failed=$((failed + 1))
+}

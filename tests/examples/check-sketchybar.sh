@@ -12,7 +12,8 @@ plugin=$examples/sketchybar/plugins/notch.sh
 mkdir -p "$work/bin"
 cat >"$work/bin/sketchybar" <<'BAR'
 #!/bin/sh
-printf '%s\n' "$*" >>"$SKETCHYBAR_CALLS"
+# One argument a line, so that a path with a space stays whole.
+printf '%s\n' "$@" >>"$SKETCHYBAR_CALLS"
 BAR
 chmod 755 "$work/bin/sketchybar"
 export SKETCHYBAR_CALLS=$work/calls PATH="$work/bin:$PATH"
@@ -23,8 +24,8 @@ expect_gap() {
   local shell=$1 locale=$2 tool=$3 gap=$4 why=$5 status=0 calls want=
   : >"$SKETCHYBAR_CALLS"
   LC_ALL=$locale NOTCHPROBE=$tool "$shell" "$plugin" >"$work/stdout" 2>"$work/stderr" || status=$?
-  calls=$(cat "$SKETCHYBAR_CALLS")
-  [ "$gap" = - ] || want="--bar notch_width=$gap"
+  calls=$(tr '\n' ' ' <"$SKETCHYBAR_CALLS")
+  [ "$gap" = - ] || want="--bar notch_width=$gap "
   [ "$status" = 0 ] || fail "$shell, $locale, $why: exit status $status"
   [ ! -s "$work/stderr" ] || fail "$shell, $locale, $why: wrote to standard error: $(cat "$work/stderr")"
   [ "$calls" = "$want" ] || fail "$shell, $locale, $why: called the bar with '$calls', not '$want'"
@@ -46,6 +47,21 @@ for shell in "${shells[@]}"; do
     expect_gap "$shell" "$locale" "$work/missing/notchprobe" - "no tool at all"
   done
 done
+
+# The lines for sketchybarrc add a hidden item whose script is the plugin, run on
+# display_change; the bar's own start-up run of that script sets the gap.
+: >"$SKETCHYBAR_CALLS"
+CONFIG_DIR=$examples/sketchybar sh "$examples/sketchybar/sketchybarrc"
+added=$(tr '\n' ' ' <"$SKETCHYBAR_CALLS")
+for part in '--add item notch left ' '--set notch drawing=off ' '--subscribe notch display_change '; do
+  [[ $added == *"$part"* ]] || fail "sketchybarrc: '$part' not in: $added"
+done
+script=$(sed -n 's/^script=//p' "$SKETCHYBAR_CALLS")
+[ "$script" = "$plugin" ] || fail "sketchybarrc: the item runs '$script', not $plugin"
+standin_prints '{"top":32.0,"notchWidth":185.0}'
+: >"$SKETCHYBAR_CALLS"
+NOTCHPROBE=$standin "$script" || fail "sketchybarrc: $script did not run"
+[ "$(tr '\n' ' ' <"$SKETCHYBAR_CALLS")" = "--bar notch_width=185 " ] || fail "sketchybarrc: its script set no gap"
 
 echo "SketchyBar recipe: ${#shells[@]} shells (${shells[*]}), ${#locales[@]} locales, $failed failed"
 ((failed == 0))

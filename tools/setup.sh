@@ -104,17 +104,44 @@ cmake_is_recent() {
     ((major > 3 || (major == 3 && minor >= 25)))
 }
 
+# Returns whether this Mac has the Command Line Tools (or Xcode) with the macOS 12 SDK
+# or later, which the AppKit calls need; where not, says what to install.
+has_mac_sdk() {
+    local version
+    if ! xcode-select -p >/dev/null 2>&1 || ! version=$(xcrun --show-sdk-version 2>/dev/null); then
+        echo "notchprobe builds with Apple's Command Line Tools, which are not installed." \
+            "Install them with: xcode-select --install (they must be for Xcode 13.1 or later)," \
+            "then run this again." >&2
+        return 1
+    fi
+    if [ "${version%%.*}" -lt 12 ] 2>/dev/null; then
+        echo "notchprobe needs the macOS 12 SDK or later; this Mac's is $version. Install the" \
+            "Command Line Tools for Xcode 13.1 or later, or Xcode 13.1 or later, then run this again." >&2
+        return 1
+    fi
+}
+
 # Installs CMake, Ninja, make and a C++ compiler where the machine lacks them, then
-# requires a recent enough CMake. Tools already on PATH are used as they are.
+# requires a recent enough CMake, and Ninja. Tools already on PATH are used as they
+# are. Where they cannot be had, says what to install.
 need_build_tools() {
     local wanted=()
+    if [ "$(uname)" = Darwin ]; then
+        has_mac_sdk || return 1
+    fi
     cmake_is_recent || wanted+=(apt:cmake brew:cmake)
     command -v ninja >/dev/null || wanted+=(apt:ninja-build brew:ninja)
     command -v make >/dev/null || wanted+=(apt:make)
     command -v c++ >/dev/null || wanted+=(apt:g++)
     install_missing ${wanted[@]+"${wanted[@]}"}
-    if ! cmake_is_recent; then
-        echo "notchprobe needs CMake 3.25 or later; found: $(cmake --version 2>&1 | head -n 1)" >&2
-        return 1
+    cmake_is_recent && command -v ninja >/dev/null && return 0
+    local found
+    found=$(cmake --version 2>/dev/null | head -n 1)
+    echo "notchprobe builds with CMake 3.25 or later and Ninja; found: ${found:-no cmake}," \
+        "$(command -v ninja >/dev/null && echo ninja || echo "no ninja")." >&2
+    if [ "$(uname)" = Darwin ] && ! command -v brew >/dev/null; then
+        echo "This script installs them with Homebrew, which is not installed: install" \
+            "Homebrew (https://brew.sh) and run this again, or put CMake and Ninja on PATH yourself." >&2
     fi
+    return 1
 }

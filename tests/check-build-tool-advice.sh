@@ -8,15 +8,16 @@ source_dir=$1 work=$2
 bash=$(command -v bash)
 failed=0
 
-# Lays out a machine in WORK/bin: the system named SYSTEM (Darwin, Linux), the SDK
+# Lays out a machine in WORK/bin: the system named SYSTEM (Darwin, Linux) on the
+# processor ARCH (arm64, x86_64), the SDK
 # version SDK (none: no Command Line Tools, -: not a Mac), CMAKE's version (none:
 # no cmake), NINJA and BREW (yes or no). The stand-in brew installs what it is asked
 # for, as a recent version.
 machine() {
-  local system=$1 sdk=$2 cmake=$3 ninja=$4 brew=$5 tool
+  local system=$1 arch=$2 sdk=$3 cmake=$4 ninja=$5 brew=$6 tool
   rm -rf "$work" && mkdir -p "$work/bin"
   for tool in awk sed head id grep tr cat chmod; do ln -s "$(command -v "$tool")" "$work/bin/$tool"; done
-  stub uname "echo $system"
+  stub uname "if [ \"\$1\" = -m ]; then echo $arch; else echo $system; fi"
   if [ "$sdk" != - ]; then
     if [ "$sdk" = none ]; then stub xcode-select "exit 2"; else stub xcode-select "echo /Library/Developer/CommandLineTools"; fi
     stub xcrun "echo $sdk"
@@ -58,25 +59,28 @@ expect() {
     { echo "FAIL: $why: brew was called: $(cat "$work/brew-calls" 2>/dev/null)"; failed=$((failed + 1)); }
 }
 
-#       system sdk  cmake  ninja brew
-machine Darwin none 3.31.6 yes   yes
+#       system arch  sdk  cmake  ninja brew
+machine Darwin arm64 none 3.31.6 yes   yes
 expect "a Mac without the Command Line Tools" 1 "xcode-select --install|Xcode 13.1" ""
-machine Darwin 11.3 3.31.6 yes yes
+machine Darwin arm64 11.3 3.31.6 yes yes
 expect "the macOS 11.3 SDK of Xcode 13.0" 1 "macOS 12 SDK|is 11.3|Xcode 13.1" ""
-machine Darwin 12.0 3.31.6 yes no
+machine Darwin arm64 12.0 3.31.6 yes no
 expect "the macOS 12.0 SDK is enough" 0 "" ""
-machine Darwin 15.2 none no no
+machine Darwin arm64 15.2 none no no
 expect "no Homebrew, no CMake, no Ninja" 1 "CMake 3.25 or later and Ninja|no cmake|no ninja|install Homebrew (https://brew.sh)" ""
-machine Darwin 15.2 3.22.1 yes no
+machine Darwin arm64 15.2 3.22.1 yes no
 expect "no Homebrew, and a CMake too old for the presets" 1 "found: cmake version 3.22.1|install Homebrew" ""
-machine Darwin 15.2 none no yes
+machine Darwin x86_64 15.2 none no no
+expect "an Intel Mac, where Homebrew no longer installs" 1 "no longer installs on Intel Macs|on PATH yourself" ""
+! grep -q brew.sh "$work/stderr" || { echo "FAIL: Homebrew's installer offered on Intel"; failed=$((failed + 1)); }
+machine Darwin arm64 15.2 none no yes
 expect "Homebrew installs CMake and Ninja" 0 "" "brew install --quiet cmake ninja"
-machine Darwin 26.0 3.31.6 yes no
+machine Darwin arm64 26.0 3.31.6 yes no
 expect "everything there already, no Homebrew needed" 0 "" ""
 # Neither apt-get nor Homebrew: the tools are left to the user, and named.
-machine Linux - none yes no
+machine Linux x86_64 - none yes no
 expect "no package manager and no CMake" 1 "CMake 3.25 or later and Ninja|no cmake" ""
 ! grep -q Homebrew "$work/stderr" || { echo "FAIL: Homebrew named off a Mac"; failed=$((failed + 1)); }
 
-echo "need_build_tools: 8 machines, $failed failed"
+echo "need_build_tools: 9 machines, $failed failed"
 ((failed == 0))

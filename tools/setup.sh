@@ -139,7 +139,14 @@ need_build_tools() {
     found=$(cmake --version 2>/dev/null | head -n 1)
     echo "notchprobe builds with CMake 3.25 or later and Ninja; found: ${found:-no cmake}," \
         "$(command -v ninja >/dev/null && echo ninja || echo "no ninja")." >&2
-    if [ "$(uname)" = Darwin ] && ! command -v brew >/dev/null; then
+    [ "$(uname)" = Darwin ] && ! command -v brew >/dev/null || return 1
+    # NOTE: Homebrew's installer no longer installs on Intel Macs; a brew already
+    # there keeps working.
+    if [ "$(uname -m)" = x86_64 ]; then
+        echo "This script installs them with Homebrew, which is not installed, and whose" \
+            "installer no longer installs on Intel Macs: put CMake and Ninja on PATH yourself," \
+            "then run this again." >&2
+    else
         echo "This script installs them with Homebrew, which is not installed: install" \
             "Homebrew (https://brew.sh) and run this again, or put CMake and Ninja on PATH yourself." >&2
     fi

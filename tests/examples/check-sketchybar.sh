@@ -6,6 +6,7 @@
 set -euo pipefail
 examples=$1 work=$2
 rm -rf "$work" && mkdir -p "$work"
+# shellcheck source=stand-ins.sh
 source "$(dirname "$0")/stand-ins.sh"
 plugin=$examples/sketchybar/plugins/notch.sh
 

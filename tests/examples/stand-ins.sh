@@ -5,7 +5,7 @@
 
 # The stand-in sits in a folder whose name holds a space and a quote, so that a
 # recipe which does not quote the tool's path fails.
-standin="$work/it's here/notchprobe"
+standin="${work:?set work before sourcing}/it's here/notchprobe"
 mkdir -p "${standin%/*}"
 cat >"$standin" <<'STANDIN'
 #!/bin/sh
@@ -24,6 +24,7 @@ standin_prints() {
 
 # What a recipe makes of each line: the gap in whole points, or - for none at all.
 #   gap|line|why
+# shellcheck disable=SC2034 # read by the checks that source this file
 lines_and_gaps='185|{"top":32.0,"notchWidth":185.0}|a 14-inch MacBook Pro at its default resolution
 221|{"top":38.0,"notchWidth":220.9}|rounded up: 220 would be a gap narrower than the housing
 1|{"top":32.0,"notchWidth":1.0e-7}|written with an exponent, and still above 0

@@ -6,7 +6,13 @@
 set -euo pipefail
 source_dir=$1 work=$2
 bash=$(command -v bash)
-failed=0
+failed=0 machines=0
+
+# Records a failure: the case, and how it went wrong.
+fail() {
+  echo "FAIL: $*"
+  failed=$((failed + 1))
+}
 
 # Lays out a machine in WORK/bin: the system named SYSTEM (Darwin, Linux) on the
 # processor ARCH (arm64, x86_64), the SDK
@@ -44,19 +50,18 @@ stub() { printf '#!/bin/sh\n%s\n' "$2" >"$work/bin/$1" && chmod 755 "$work/bin/$
 # between them; empty: says nothing), and that brew was asked for BREWED.
 expect() {
   local why=$1 status=$2 says=$3 brewed=$4 got=0 said text
+  machines=$((machines + 1))
   PATH=$work/bin "$bash" -c 'source "$0/tools/setup.sh" && need_build_tools' "$source_dir" \
     >"$work/stdout" 2>"$work/stderr" || got=$?
   said=$(cat "$work/stderr")
-  [ "$got" = "$status" ] || { echo "FAIL: $why: status $got, not $status; said: $said"; failed=$((failed + 1)); }
-  if [ -z "$says" ]; then
-    [ -z "$said" ] || { echo "FAIL: $why: said: $said"; failed=$((failed + 1)); }
-  fi
+  [ "$got" = "$status" ] || fail "$why: status $got, not $status; said: $said"
+  [ -n "$says" ] || [ -z "$said" ] || fail "$why: said: $said"
   IFS='|' read -ra texts <<<"$says"
   for text in ${texts[@]+"${texts[@]}"}; do
-    [[ $said == *"$text"* ]] || { echo "FAIL: $why: no '$text' in: $said"; failed=$((failed + 1)); }
+    [[ $said == *"$text"* ]] || fail "$why: no '$text' in: $said"
   done
   [ "$(cat "$work/brew-calls" 2>/dev/null)" = "$brewed" ] ||
-    { echo "FAIL: $why: brew was called: $(cat "$work/brew-calls" 2>/dev/null)"; failed=$((failed + 1)); }
+    fail "$why: brew was called: $(cat "$work/brew-calls" 2>/dev/null)"
 }
 
 #       system arch  sdk  cmake  ninja brew
@@ -72,7 +77,7 @@ machine Darwin arm64 15.2 3.22.1 yes no
 expect "no Homebrew, and a CMake too old for the presets" 1 "found: cmake version 3.22.1|install Homebrew" ""
 machine Darwin x86_64 15.2 none no no
 expect "an Intel Mac, where Homebrew no longer installs" 1 "no longer installs on Intel Macs|on PATH yourself" ""
-! grep -q brew.sh "$work/stderr" || { echo "FAIL: Homebrew's installer offered on Intel"; failed=$((failed + 1)); }
+! grep -q brew.sh "$work/stderr" || fail "Homebrew's installer offered on Intel"
 machine Darwin arm64 15.2 none no yes
 expect "Homebrew installs CMake and Ninja" 0 "" "brew install --quiet cmake ninja"
 machine Darwin arm64 26.0 3.31.6 yes no
@@ -80,7 +85,7 @@ expect "everything there already, no Homebrew needed" 0 "" ""
 # Neither apt-get nor Homebrew: the tools are left to the user, and named.
 machine Linux x86_64 - none yes no
 expect "no package manager and no CMake" 1 "CMake 3.25 or later and Ninja|no cmake" ""
-! grep -q Homebrew "$work/stderr" || { echo "FAIL: Homebrew named off a Mac"; failed=$((failed + 1)); }
+! grep -q Homebrew "$work/stderr" || fail "Homebrew named off a Mac"
 
-echo "need_build_tools: 9 machines, $failed failed"
+echo "need_build_tools: $machines machines, $failed failed"
 ((failed == 0))

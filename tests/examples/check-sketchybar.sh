@@ -22,13 +22,11 @@ export SKETCHYBAR_CALLS=$work/calls PATH="$work/bin:$PATH"
 # Runs the plugin in SHELL and LOCALE with NOTCHPROBE set to TOOL, and checks that it
 # exits 0, writes nothing to standard error, and calls the bar with GAP (- for no call).
 expect_gap() {
-  local shell=$1 locale=$2 tool=$3 gap=$4 why=$5 status=0 calls want=
+  local shell=$1 locale=$2 tool=$3 gap=$4 why=$5 calls want=
   : >"$SKETCHYBAR_CALLS"
-  LC_ALL=$locale NOTCHPROBE=$tool "$shell" "$plugin" >"$work/stdout" 2>"$work/stderr" || status=$?
+  run_recipe "$plugin" "$shell" "$locale" "$tool" "$why"
   calls=$(tr '\n' ' ' <"$SKETCHYBAR_CALLS")
   [ "$gap" = - ] || want="--bar notch_width=$gap "
-  [ "$status" = 0 ] || fail "$shell, $locale, $why: exit status $status"
-  [ ! -s "$work/stderr" ] || fail "$shell, $locale, $why: wrote to standard error: $(cat "$work/stderr")"
   [ "$calls" = "$want" ] || fail "$shell, $locale, $why: called the bar with '$calls', not '$want'"
 }
 
@@ -40,8 +38,7 @@ for shell in "${shells[@]}"; do
     done <<<"$lines_and_gaps"
     # The tool's own note from macOS, where there is no window server, stays hidden.
     standin_prints '{"top":0.0,"notchWidth":0.0}'
-    echo '_RegisterApplication(), FAILED TO establish the default connection to the WindowServer' \
-      >"${standin%/*}/err"
+    standin_complains
     expect_gap "$shell" "$locale" "$standin" - "macOS's window-server note"
     standin_prints '' && : >"${standin%/*}/out"
     expect_gap "$shell" "$locale" "$standin" - "no output at all"

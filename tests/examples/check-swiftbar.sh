@@ -15,12 +15,9 @@ cache="$work/plugin cache"
 # CACHE (empty: none, as under xbar), and checks that it exits 0, writes nothing to
 # standard error, and shows TITLE as its first line (- for no output at all).
 expect_title() {
-  local shell=$1 locale=$2 tool=$3 cache=$4 title=$5 why=$6 status=0 shown
-  LC_ALL=$locale NOTCHPROBE=$tool SWIFTBAR_PLUGIN_CACHE_PATH=$cache "$shell" "$plugin" \
-    >"$work/stdout" 2>"$work/stderr" || status=$?
+  local shell=$1 locale=$2 tool=$3 cache=$4 title=$5 why=$6 shown
+  run_recipe "$plugin" "$shell" "$locale" "$tool" "$why" SWIFTBAR_PLUGIN_CACHE_PATH="$cache"
   shown=$(head -n 1 "$work/stdout")
-  [ "$status" = 0 ] || fail "$shell, $locale, $why: exit status $status"
-  [ ! -s "$work/stderr" ] || fail "$shell, $locale, $why: wrote to standard error: $(cat "$work/stderr")"
   if [ "$title" = - ]; then
     [ ! -s "$work/stdout" ] || fail "$shell, $locale, $why: showed '$shown', not nothing"
   else
@@ -38,6 +35,10 @@ for shell in "${shells[@]}"; do
       expect_title "$shell" "$locale" "$standin" "" "$title" "$why, without a cache"
     done <<<"$lines_and_gaps"
     expect_title "$shell" "$locale" "$work/missing/notchprobe" "" - "no tool, without a cache"
+    # The tool's own note from macOS, where there is no window server, stays hidden.
+    standin_prints '{"top":32.0,"notchWidth":185.0}'
+    standin_complains
+    expect_title "$shell" "$locale" "$standin" "" "notch 185" "macOS's window-server note"
 
     # With one, a run without a width shows the last width seen, and says so.
     rm -rf "$cache"

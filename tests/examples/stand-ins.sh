@@ -22,6 +22,13 @@ standin_prints() {
   rm -f "${standin%/*}/err"
 }
 
+# Makes the stand-in also write macOS's own note, as a run without a window server
+# may, to standard error.
+standin_complains() {
+  echo '_RegisterApplication(), FAILED TO establish the default connection to the WindowServer' \
+    >"${standin%/*}/err"
+}
+
 # What a recipe makes of each line: the gap in whole points, or - for none at all.
 #   gap|line|why
 # shellcheck disable=SC2034 # read by the checks that source this file
@@ -60,4 +67,17 @@ failed=0
 fail() {
   echo "FAIL: $*" >&2
   failed=$((failed + 1))
+}
+
+# Runs RECIPE in SHELL and LOCALE with NOTCHPROBE set to TOOL, and any further
+# NAME=VALUE in its environment, its output in $work/stdout. Every recipe exits 0
+# and writes nothing to standard error, whatever the tool does; a case WHY that
+# does otherwise fails.
+run_recipe() {
+  local recipe=$1 shell=$2 locale=$3 tool=$4 why=$5 status=0
+  shift 5
+  env "$@" LC_ALL="$locale" NOTCHPROBE="$tool" "$shell" "$recipe" \
+    >"$work/stdout" 2>"$work/stderr" || status=$?
+  [ "$status" = 0 ] || fail "$shell, $locale, $why: exit status $status"
+  [ ! -s "$work/stderr" ] || fail "$shell, $locale, $why: wrote to standard error: $(cat "$work/stderr")"
 }

@@ -11,6 +11,82 @@ as_root() {
     return 1
 }
 
+# Where Homebrew lives when it is installed but not on PATH: its prefix on Apple
+# silicon, and on Intel. (The build-tool advice check points them at stand-ins.)
+brew_prefix_arm=/opt/homebrew
+brew_prefix_intel=/usr/local
+
+# Returns whether this Mac has an Apple silicon processor. NOTE: asked of sysctl,
+# since under Rosetta uname -m says x86_64 on Apple silicon too.
+is_apple_silicon() {
+    [ "$(sysctl -n hw.optional.arm64 2>/dev/null)" = 1 ]
+}
+
+# Prints this Mac's macOS release as its major number (12, 26); nothing where it
+# cannot be read.
+macos_major() {
+    local version
+    version=$(sysctl -n kern.osproductversion 2>/dev/null)
+    echo "${version%%.*}"
+}
+
+# Returns whether Homebrew can be run. NOTE: Homebrew's installer leaves brew off
+# PATH until the user adds its shellenv line, so a brew found only at its prefix is
+# put on PATH for the rest of the script, with what it installs, and the user is told
+# once how to keep it there.
+find_brew() {
+    command -v brew >/dev/null && return 0
+    local prefix=$brew_prefix_intel
+    is_apple_silicon && prefix=$brew_prefix_arm
+    [ -x "$prefix/bin/brew" ] || return 1
+    eval "$("$prefix/bin/brew" shellenv)" || return 1
+    command -v brew >/dev/null || return 1
+    echo "Using Homebrew in $prefix, which is not on your PATH. To put it there for good, add"
+    echo "this line to ~/.zprofile (zsh) or ~/.bash_profile (bash), then open a new terminal:"
+    echo "  eval \"\$($prefix/bin/brew shellenv)\""
+}
+
+# Runs brew install with ARGS, showing its output as it comes; keeps what it said
+# on standard error in brew_said, and shows that too unless it was only a refusal
+# for want of a bottle, which brew_install answers itself.
+brew_attempt() {
+    local status=0
+    { brew_said=$(HOMEBREW_NO_AUTO_UPDATE=1 brew install --quiet "$@" 2>&1 >&3) || status=$?; } 3>&1
+    [ "$status" != 0 ] && [ -n "$(brew_refused)" ] && return "$status"
+    [ -z "$brew_said" ] || printf '%s\n' "$brew_said" >&2
+    return "$status"
+}
+
+# Prints the formula that the last brew_attempt stopped on for want of a bottle
+# ("NAME: no bottle available!"); nothing where it stopped for another reason.
+brew_refused() {
+    printf '%s\n' "$brew_said" | sed -n 's/^\(Error: \)\{0,1\}\([^ ]*\): no bottle available!.*/\2/p' |
+        head -n 1
+}
+
+# Installs the Homebrew formulae ARGS (which may start with --build-from-source).
+# NOTE: Homebrew stopped building Intel bottles at the end of August 2026, and brew
+# install stops on a formula that has no bottle for this Mac unless asked to build
+# it. So a formula refused for that, and only such a one, is built from source, and
+# then the rest is asked for again. Homebrew on an older macOS than it supports
+# builds without asking, and nothing is refused there.
+brew_built=" "
+brew_install() {
+    local refused
+    while ! brew_attempt "$@"; do
+        refused=$(brew_refused)
+        [ -n "$refused" ] || return 1
+        case $brew_built in *" $refused "*)
+            echo "Homebrew refused $refused again after building it from source." >&2
+            return 1 ;;
+        esac
+        brew_built="$brew_built$refused "
+        echo "Homebrew has no bottle of $refused for this Mac (it stopped building them for"
+        echo "Intel Macs in August 2026), so it builds $refused from source: this takes longer."
+        brew_install --build-from-source "$refused" || return 1
+    done
+}
+
 # Installs whichever named package is missing: apt:NAME through apt-get on Debian
 # (as root, or through sudo), brew:NAME through Homebrew on macOS. Names meant for
 # the other manager are skipped; with neither manager, nothing is installed.
@@ -23,14 +99,24 @@ install_missing() {
         esac
     done
     if [ "$(uname)" = Darwin ]; then
-        command -v brew >/dev/null || return 0
+        find_brew || return 0
         # NOTE: bash 3.2 calls an empty "${a[@]}" unbound under set -u; hence ${a[@]+...}.
         for name in ${brew[@]+"${brew[@]}"}; do
             brew list --formula "$name" >/dev/null 2>&1 || missing+=("$name")
         done
         ((${#missing[@]})) || return 0
+        local release
+        release=$(macos_major)
+        # NOTE: brew of August 2026 names macOS 14 as its oldest supported release, and
+        # Homebrew's own tiers expect 15 from September 2026. On an older one it builds
+        # from source, without asking, whatever has no bottle for it.
+        if [ "${release:-0}" -gt 0 ] && [ "$release" -lt 15 ]; then
+            echo "Homebrew supports the recent macOS releases (15 and later, by its own"
+            echo "tiers); on macOS $release it may build from source what it has no bottle for,"
+            echo "CMake included, which can take many minutes."
+        fi
         echo "installing with Homebrew: ${missing[*]}"
-        HOMEBREW_NO_AUTO_UPDATE=1 brew install --quiet "${missing[@]}"
+        brew_install "${missing[@]}"
     elif command -v apt-get >/dev/null; then
         for name in ${apt[@]+"${apt[@]}"}; do
             dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q "install ok installed" ||
@@ -139,16 +225,20 @@ need_build_tools() {
     found=$(cmake --version 2>/dev/null | head -n 1)
     echo "notchprobe builds with CMake 3.25 or later and Ninja; found: ${found:-no cmake}," \
         "$(command -v ninja >/dev/null && echo ninja || echo "no ninja")." >&2
-    [ "$(uname)" = Darwin ] && ! command -v brew >/dev/null || return 1
-    # NOTE: Homebrew's installer no longer installs on Intel Macs; a brew already
-    # there keeps working.
-    if [ "$(uname -m)" = x86_64 ]; then
-        echo "This script installs them with Homebrew, which is not installed, and whose" \
-            "installer no longer installs on Intel Macs: put CMake and Ninja on PATH yourself," \
-            "then run this again." >&2
-    else
+    [ "$(uname)" = Darwin ] && ! find_brew || return 1
+    # NOTE: Homebrew's installer refuses Intel Macs since September 2026; a brew
+    # already there keeps working, and is found above.
+    if is_apple_silicon; then
         echo "This script installs them with Homebrew, which is not installed: install" \
             "Homebrew (https://brew.sh) and run this again, or put CMake and Ninja on PATH yourself." >&2
+    else
+        echo "This script installs them with Homebrew, which is not installed, and whose" \
+            "installer no longer installs on Intel Macs. Without it: CMake comes from" \
+            "cmake.org's download page as a universal .dmg or .tar.gz (its tools are in" \
+            "CMake.app/Contents/bin), and Ninja from the ninja-mac.zip of a release on" \
+            "Ninja's GitHub releases page. Put both on PATH, then run this again." \
+            "No Intel Mac has a camera housing: there notchprobe always prints the zero" \
+            "line, and a universal binary built on an Apple silicon Mac runs there as well." >&2
     fi
     return 1
 }

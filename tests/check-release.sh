@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Makes a release with packaging/release.sh from a clean copy of the source tree
+# (its committed files and those not yet committed), and checks every file it
+# writes; then that it stops, leaving no release file behind, where it must.
+#   tests/check-release.sh SOURCE_DIR WORK_DIR
+# Exits 77 (skipped) where SOURCE_DIR is not a git checkout, as in a source archive.
+set -euo pipefail
+export LC_ALL=C
+source_dir=$1 work=$2
+here=$(cd "$(dirname "$0")" && pwd)
+failed=0
+base=https://example.org/notchprobe/releases/download/v0
+homepage=https://example.org/notchprobe
+
+# Records a failure: the case, and how it went wrong.
+fail() {
+  echo "FAIL: $*"
+  failed=$((failed + 1))
+}
+# Prints the SHA-256 lines of FILE..., or checks them with -c, as either system has it.
+sha256() {
+  if command -v sha256sum >/dev/null; then sha256sum "$@"; else shasum -a 256 "$@"; fi
+}
+# Commits everything in the git checkout DIR.
+commit() { git -C "$1" add -A && git -C "$1" -c user.name=check -c user.email=check@localhost commit -qm "$2"; }
+
+git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1 ||
+  { echo "not run: $source_dir is not a git checkout"; exit 77; }
+rm -rf "$work" && mkdir -p "$work/tree"
+# The files of the working tree, so that a change not yet committed is checked too.
+while IFS= read -r -d '' file; do
+  [ -e "$source_dir/$file" ] && printf '%s\0' "$file"
+done < <(git -C "$source_dir" ls-files -z --cached --others --exclude-standard) |
+  tar -C "$source_dir" --null -T - -cf - | tar -C "$work/tree" -xf -
+git -C "$work/tree" -c init.defaultBranch=main init -q
+commit "$work/tree" "the tree under test"
+version=$(bash "$work/tree/packaging/version.sh")
+name=notchprobe-$version
+
+out=$work/release
+bash "$work/tree/packaging/release.sh" "$out" "$base" "$homepage" >"$work/release.log" 2>&1 ||
+  { cat "$work/release.log"; echo "FAIL: release.sh did not make a release"; exit 1; }
+binary_archive=$(cd "$out" && ls "$name"-*.tar.gz)
+[ "$(cd "$out" && ls -A | sort)" = "$(printf '%s\n' "$binary_archive" "$name.tar.gz" SHA256SUMS notchprobe.rb | sort)" ] ||
+  fail "OUTDIR holds other files than the release's: $(ls -A "$out")"
+(cd "$out" && sha256 -c SHA256SUMS >/dev/null) || fail "the checksums do not check"
+[ "$(wc -l <"$out/SHA256SUMS")" = 2 ] || fail "SHA256SUMS lists other than the two archives"
+
+# The source archive: the committed tree under one folder, which builds with plain
+# CMake into a binary that prints the line.
+mkdir "$work/source"
+tar -xzf "$out/$name.tar.gz" -C "$work/source"
+[ "$(ls -A "$work/source")" = "$name" ] || fail "the source archive's top is not $name/"
+diff -r -x .git "$work/tree" "$work/source/$name" >/dev/null || fail "the source archive is not the committed tree"
+if cmake -S "$work/source/$name" -B "$work/source-build" -DBUILD_TESTING=OFF >"$work/plain.log" 2>&1 &&
+  cmake --build "$work/source-build" >>"$work/plain.log" 2>&1; then
+  bash "$here/expect-clean-run.sh" "$work/source-build/notchprobe" >/dev/null ||
+    fail "the binary built from the source archive did not print the line"
+else
+  cat "$work/plain.log"
+  fail "the source archive did not build with plain CMake"
+fi
+
+# The binary archive: what the install rules install, under one folder, and a
+# binary that runs from wherever it is unpacked.
+listed=$(tar -tzf "$out/$binary_archive")
+for file in bin/notchprobe share/man/man1/notchprobe.1 share/doc/notchprobe/README.md; do
+  grep -qx "${binary_archive%.tar.gz}/$file" <<<"$listed" || fail "the binary archive has no $file"
+done
+mkdir "$work/unpacked"
+tar -xzf "$out/$binary_archive" -C "$work/unpacked"
+bash "$here/expect-clean-run.sh" "$work/unpacked/${binary_archive%.tar.gz}/bin/notchprobe" >/dev/null ||
+  fail "the binary from the archive did not print the line"
+
+# The formula: the source archive at BASEURL, with its checksum, in valid Ruby.
+grep -qx "  url \"$base/$name.tar.gz\"" "$out/notchprobe.rb" || fail "the formula's url"
+grep -qx "  sha256 \"$(sha256 "$out/$name.tar.gz" | cut -d ' ' -f 1)\"" "$out/notchprobe.rb" ||
+  fail "the formula's sha256 is not the source archive's"
+grep -qx "  homepage \"$homepage\"" "$out/notchprobe.rb" || fail "the formula's homepage"
+if command -v ruby >/dev/null; then
+  ruby -c "$out/notchprobe.rb" >/dev/null || fail "the formula is not valid Ruby"
+fi
+
+# Where release.sh must stop: a case, what is done to a copy of the tree first, the
+# folder it makes the release in, what it says, and the BASEURL (default: a good
+# one). Each stops with status 1 and
+# leaves no release file there (the folder of the first run keeps its release).
+stops=0
+refused() {
+  local why=$1 change=$2 into=$3 says=$4 url=${5:-$base} tree=$work/case-$stops status=0 before=""
+  stops=$((stops + 1))
+  git clone -q "$work/tree" "$tree"
+  (cd "$tree" && eval "$change")
+  [ -d "$into" ] && before=$(cd "$into" && ls -A && cat SHA256SUMS 2>/dev/null)
+  bash "$tree/packaging/release.sh" "$into" "$url" "$homepage" >"$work/stop.log" 2>&1 || status=$?
+  [ "$status" = 1 ] || fail "$why: status $status, not 1"
+  grep -qF -- "$says" "$work/stop.log" || fail "$why: no '$says' in: $(cat "$work/stop.log")"
+  if [ -n "$before" ]; then
+    [ "$(cd "$into" && ls -A && cat SHA256SUMS)" = "$before" ] || fail "$why: the release there changed"
+  elif [ -d "$into" ]; then
+    fail "$why: left $into behind: $(ls -A "$into")"
+  fi
+}
+refused "a man page of another version" \
+  "sed -i.bak 's/^\\.Os notchprobe .*/.Os notchprobe 9.9.9/' doc/notchprobe.1 && rm doc/notchprobe.1.bak && commit . 'bump'" \
+  "$work/stop-page" "the man page (.Os) 9.9.9"
+refused "a changelog whose newest section is another version" \
+  "sed -i.bak 's/^## \\[$version\\]/## [0.9.0]/' CHANGELOG.md && rm CHANGELOG.md.bak && commit . 'bump'" \
+  "$work/stop-changelog" "newest dated section 0.9.0"
+refused "a change not committed" "echo '// changed' >>src/main.cpp" \
+  "$work/stop-uncommitted" "uncommitted changes"
+refused "a file not added" "echo new >notes.txt" "$work/stop-untracked" "uncommitted changes"
+refused "a second run into the same folder" ":" "$out" "holds a release already"
+# NOTE: the build fails only after the source archive is made, in the stage.
+refused "a source that does not build leaves no half-made release" \
+  "echo 'int broken(' >>src/main.cpp && commit . 'break'" "$work/stop-build" "did not build"
+refused "a BASEURL the formula cannot hold" ":" "$work/stop-url" "BASEURL and HOMEPAGE" \
+  'https://example.org/"#{system("id")}' 
+
+echo "release.sh: a release checked, $stops stops, $failed failed"
+((failed == 0))

@@ -54,7 +54,7 @@ tar -xzf "$out/$name.tar.gz" -C "$work/source"
 diff -r -x .git "$work/tree" "$work/source/$name" >/dev/null || fail "the source archive is not the committed tree"
 if cmake -S "$work/source/$name" -B "$work/source-build" -DBUILD_TESTING=OFF >"$work/plain.log" 2>&1 &&
   cmake --build "$work/source-build" >>"$work/plain.log" 2>&1; then
-  bash "$here/expect-clean-run.sh" "$work/source-build/notchprobe" >/dev/null ||
+  bash "$here/expect-clean-run.sh" --windowless "$work/source-build/notchprobe" >/dev/null ||
     fail "the binary built from the source archive did not print the line"
 else
   cat "$work/plain.log"
@@ -67,10 +67,8 @@ listed=$(tar -tzf "$out/$binary_archive")
 for file in bin/notchprobe share/man/man1/notchprobe.1 share/doc/notchprobe/README.md; do
   grep -qx "${binary_archive%.tar.gz}/$file" <<<"$listed" || fail "the binary archive has no $file"
 done
-mkdir "$work/unpacked"
-tar -xzf "$out/$binary_archive" -C "$work/unpacked"
-bash "$here/expect-clean-run.sh" "$work/unpacked/${binary_archive%.tar.gz}/bin/notchprobe" >/dev/null ||
-  fail "the binary from the archive did not print the line"
+bash "$here/expect-release-archive.sh" --windowless "$out/$binary_archive" >/dev/null ||
+  fail "the binary from the archive did not run clean"
 
 # The formula: the source archive at BASEURL, with its checksum, in valid Ruby.
 grep -qx "  url \"$base/$name.tar.gz\"" "$out/notchprobe.rb" || fail "the formula's url"
@@ -80,6 +78,10 @@ grep -qx "  homepage \"$homepage\"" "$out/notchprobe.rb" || fail "the formula's 
 if command -v ruby >/dev/null; then
   ruby -c "$out/notchprobe.rb" >/dev/null || fail "the formula is not valid Ruby"
 fi
+
+# The release's notes: the newest dated section's entries, and nothing of another.
+notes=$(bash "$work/tree/packaging/release-notes.sh" "$work/tree") || fail "no release notes"
+[ -n "$notes" ] && ! grep -q '^## ' <<<"$notes" || fail "the release notes hold other sections: $notes"
 
 # Where release.sh must stop: a case, what is done to a copy of the tree first, the
 # folder it makes the release in, what it says, and the BASEURL (default: a good

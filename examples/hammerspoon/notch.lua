@@ -6,8 +6,10 @@
 --
 -- Copy to ~/.hammerspoon/notch.lua and put require("notch") in init.lua. Needs
 -- macOS, Hammerspoon and notchprobe, nothing else. The tool is called by its full
--- path: hs.execute does not use the login shell's PATH. Where it is installed
--- elsewhere, change the path below, or set NOTCHPROBE.
+-- path: hs.execute runs commands with Hammerspoon's own environment, not the login
+-- shell's PATH. Where it is installed elsewhere, change the path below: NOTCHPROBE
+-- is read too, but only from the environment Hammerspoon was started with, which
+-- a shell profile does not reach.
 
 notch = notch or {}
 

@@ -2,6 +2,7 @@
 # <xbar.title>Notch width</xbar.title>
 # <xbar.desc>The width of the camera housing, from notchprobe, in whole points rounded up.</xbar.desc>
 # <xbar.dependencies>notchprobe</xbar.dependencies>
+# <xbar.var>string(NOTCHPROBE="/usr/local/bin/notchprobe"): Path to notchprobe.</xbar.var>
 #
 # SwiftBar and xbar plugin: shows the width of the camera housing, rounded up to
 # whole points, the gap that clears it. The name sets the refresh: every 10 seconds,
@@ -9,8 +10,11 @@
 # wake). Copy it to the plugin folder and make it executable.
 #
 # Needs macOS, SwiftBar or xbar, and notchprobe, nothing else. The tool is called by
-# its full path, since plugins do not get the login shell's PATH. Where the tool is
-# installed elsewhere, change the path below, or set NOTCHPROBE.
+# its full path: xbar runs plugins with its own environment, not a login shell's
+# PATH. (SwiftBar runs them through a login shell, whose PATH holds /usr/local/bin.)
+# Where the tool is installed elsewhere, set the NOTCHPROBE setting that the
+# xbar.var line above declares: both apps show it in their plugin settings (SwiftBar
+# from 2.1.0) and hand the plugin its value. Or change the path below.
 
 export PATH="/usr/bin:/bin:/usr/sbin:/sbin:$PATH"
 tool=${NOTCHPROBE:-/usr/local/bin/notchprobe}

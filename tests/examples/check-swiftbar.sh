@@ -25,6 +25,13 @@ expect_title() {
   fi
 }
 
+# The setting the plugin declares for SwiftBar and xbar defaults to the path it falls
+# back on, so that the app shows the path the plugin really uses.
+declared=$(sed -n 's|^# <xbar.var>string(NOTCHPROBE="\([^"]*\)"):.*</xbar.var>$|\1|p' "$plugin")
+fallback=$(sed -n 's|^tool=${NOTCHPROBE:-\(.*\)}$|\1|p' "$plugin")
+[ -n "$declared" ] && [ "$declared" = "$fallback" ] ||
+  fail "the NOTCHPROBE setting declares '$declared', the plugin falls back on '$fallback'"
+
 for shell in "${shells[@]}"; do
   for locale in "${locales[@]}"; do
     # Without a cache folder, each run shows what its own line gives.

@@ -4,9 +4,11 @@
 # the lines that run it at start and on every display change.
 #
 # Needs macOS, SketchyBar and notchprobe, nothing else. The tool is called by its
-# full path: SketchyBar started by launchd or brew services does not have
-# /usr/local/bin on its PATH. Where the tool is installed elsewhere, change the
-# path below, or set NOTCHPROBE in the environment SketchyBar runs its plugins in.
+# full path: SketchyBar runs plugins with the environment it was started with, and
+# under brew services on Apple silicon that PATH has no /usr/local/bin. Where the
+# tool is installed elsewhere, change the path below, or name it in the item's
+# script in sketchybarrc: script="NOTCHPROBE=/path/to/notchprobe $CONFIG_DIR/plugins/notch.sh".
+# (A variable exported in sketchybarrc does not reach plugins.)
 
 tool=${NOTCHPROBE:-/usr/local/bin/notchprobe}
 [ -x "$tool" ] || exit 0

@@ -39,6 +39,7 @@ find_brew() {
     local prefix=$brew_prefix_intel
     is_apple_silicon && prefix=$brew_prefix_arm
     [ -x "$prefix/bin/brew" ] || return 1
+    # NOTE: brew shellenv writes for the shell that runs it, which here is bash.
     eval "$("$prefix/bin/brew" shellenv)" || return 1
     command -v brew >/dev/null || return 1
     echo "Using Homebrew in $prefix, which is not on your PATH. To put it there for good, add"

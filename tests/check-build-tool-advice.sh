@@ -139,7 +139,7 @@ machine Darwin x86_64 26.1  26.1 none   no    pours
 expect "an Intel Mac whose Homebrew still has bottles builds nothing" 0 "" "" "$pours"
 machine Darwin x86_64 26.1  26.1 none   no    refuses
 expect "an Intel Mac whose Homebrew has no bottles builds each refused one from source" 0 "" \
-  "no bottle of cmake|builds cmake from source: this takes longer|no bottle of ninja" \
+  "no bottle of cmake|builds cmake from source|takes longer|no bottle of ninja|Intel Macs in August 2026" \
   "$pours
 brew install --quiet --build-from-source cmake
 $pours

@@ -82,8 +82,9 @@ brew_install() {
             return 1 ;;
         esac
         brew_built="$brew_built$refused "
-        echo "Homebrew has no bottle of $refused for this Mac (it stopped building them for"
-        echo "Intel Macs in August 2026), so it builds $refused from source: this takes longer."
+        echo "Homebrew has no bottle of $refused for this Mac, so it builds $refused from source:"
+        echo "this takes longer."
+        is_apple_silicon || echo "(Homebrew stopped building bottles for Intel Macs in August 2026.)"
         brew_install --build-from-source "$refused" || return 1
     done
 }

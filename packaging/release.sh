@@ -22,6 +22,7 @@ die() {
   exit 1
 }
 
+case $out in /*) ;; *) out=$PWD/$out ;; esac
 cd "$(dirname "$0")/.."
 version=$(packaging/version.sh)
 name=notchprobe-$version

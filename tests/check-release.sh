@@ -37,8 +37,9 @@ commit "$work/tree" "the tree under test"
 version=$(bash "$work/tree/packaging/version.sh")
 name=notchprobe-$version
 
+# OUTDIR is given relative to the folder release.sh is run from.
 out=$work/release
-bash "$work/tree/packaging/release.sh" "$out" "$base" "$homepage" >"$work/release.log" 2>&1 ||
+(cd "$work" && bash tree/packaging/release.sh release "$base" "$homepage") >"$work/release.log" 2>&1 ||
   { cat "$work/release.log"; echo "FAIL: release.sh did not make a release"; exit 1; }
 binary_archive=$(cd "$out" && ls "$name"-*.tar.gz)
 [ "$(cd "$out" && ls -A | sort)" = "$(printf '%s\n' "$binary_archive" "$name.tar.gz" SHA256SUMS notchprobe.rb | sort)" ] ||

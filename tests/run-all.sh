@@ -9,10 +9,9 @@ linux_x86_64=0
 [ "$(uname -s)" = Linux ] && [ "$(uname -m)" = x86_64 ] && linux_x86_64=1
 
 need_build_tools
-# NOTE: on a Mac only what the tests need. Homebrew has treated Intel Macs as Tier 3
-# since the end of August 2026 and no longer builds Intel bottles, so there a
-# formula without one builds from source (hyperfine needs Rust); the runners
-# already carry CMake, Ninja, Node.js and Ruby.
+# NOTE: on a Mac only what the tests need. Homebrew no longer builds Intel bottles,
+# and there install_missing builds from source a formula that has lost its own; the
+# runners already carry CMake, Ninja, Node.js and Ruby.
 install_missing \
   apt:g++ apt:libgtest-dev apt:libbenchmark-dev apt:valgrind apt:clang apt:libclang-rt-dev \
   apt:lld apt:clang-19 apt:libclang-rt-19-dev apt:clang-format-19 apt:libgnustep-gui-dev \

@@ -73,14 +73,7 @@ binaries=("$work/cpack/$name"-*.tar.gz)
 binary_archive=$(basename "${binaries[0]}")
 mv "${binaries[0]}" "$stage/$binary_archive"
 
-(
-  cd "$stage"
-  if command -v sha256sum >/dev/null; then
-    sha256sum "$source_archive" "$binary_archive"
-  else
-    shasum -a 256 "$source_archive" "$binary_archive"
-  fi
-) >"$stage/SHA256SUMS"
+(cd "$stage" && sha256 "$source_archive" "$binary_archive") >"$stage/SHA256SUMS"
 sum=$(awk -v f="$source_archive" '$2 == f {print $1}' "$stage/SHA256SUMS")
 bash "$formula" "$base/$source_archive" "$sum" "$homepage" >"$stage/notchprobe.rb"
 

@@ -135,6 +135,7 @@ stub sysctl "case \$2 in hw.optional.arm64) echo 1 ;; *) echo 15.5 ;; esac"
 expect "a shell under Rosetta on Apple silicon" 1 "install Homebrew (https://brew.sh)" "" ""
 machine Darwin arm64  15.5  15.2 none   no    pours
 expect "Apple silicon: Homebrew pours bottles, nothing built from source" 0 "" "" "$pours"
+! grep -q "many minutes" "$work/stdout" || fail "a supported macOS warned of a long build"
 machine Darwin x86_64 26.1  26.1 none   no    pours
 expect "an Intel Mac whose Homebrew still has bottles builds nothing" 0 "" "" "$pours"
 machine Darwin x86_64 26.1  26.1 none   no    refuses
@@ -156,9 +157,6 @@ expect "a fresh Homebrew at its prefix, not on PATH, is used and its tools found
 machine Darwin arm64  13.6  14.0 none   no    pours
 expect "macOS 13, older than Homebrew supports, is warned of a long build" 0 "" \
   "15 and later|on macOS 13 it may build from source|many minutes" "$pours"
-machine Darwin arm64  15.5  15.2 none   no    pours
-! PATH=$work/bin "$bash" -c 'source "$0/tools/setup.sh" && need_build_tools' "$source_dir" 2>/dev/null |
-  grep -q "many minutes" || fail "a supported macOS warned of a long build"
 machine Darwin arm64  26.0  26.0 3.31.6 yes   no
 expect "everything there already, no Homebrew needed" 0 "" "" ""
 # Neither apt-get nor Homebrew: the tools are left to the user, and named.

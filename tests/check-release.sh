@@ -17,10 +17,8 @@ fail() {
   echo "FAIL: $*"
   failed=$((failed + 1))
 }
-# Prints the SHA-256 lines of FILE..., or checks them with -c, as either system has it.
-sha256() {
-  if command -v sha256sum >/dev/null; then sha256sum "$@"; else shasum -a 256 "$@"; fi
-}
+# shellcheck source=tools/setup.sh
+source "$here/../tools/setup.sh"
 # Commits everything in the git checkout DIR.
 commit() { git -C "$1" add -A && git -C "$1" -c user.name=check -c user.email=check@localhost commit -qm "$2"; }
 

@@ -145,6 +145,12 @@ gnustep_gui_release() {
     echo "$release"
 }
 
+# Prints the SHA-256 lines of FILE... (HASH, two spaces, NAME), or with -c checks
+# such lines, with whichever of sha256sum (Linux) and shasum (macOS) is there.
+sha256() {
+    if command -v sha256sum >/dev/null; then sha256sum "$@"; else shasum -a 256 "$@"; fi
+}
+
 # Returns whether the machine has LOCALE (as ll_CC.UTF-8), however it spells it.
 has_locale() {
     locale -a 2>/dev/null | tr -d '-' | grep -qix "$(printf '%s' "$1" | tr -d '-')"

@@ -55,8 +55,10 @@ done
 
 # The locales to run a recipe in: C, and Turkish where the machine has it, whose
 # decimal comma must not cut 220.9 to 220.
+# shellcheck source=tools/setup.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/setup.sh"
 locales=(C)
-if locale -a 2>/dev/null | grep -qix 'tr_TR.utf-\{0,1\}8'; then
+if has_locale tr_TR.UTF-8; then
   locales+=(tr_TR.UTF-8)
 else
   echo "no tr_TR.UTF-8 locale here: the recipes are run in the C locale only"

@@ -153,7 +153,7 @@ expect "Homebrew failing for another reason is not retried from source" 1 \
 machine Darwin arm64  15.5  15.2 none   no    prefix
 expect "a fresh Homebrew at its prefix, not on PATH, is used and its tools found" 0 "" \
   "not on your PATH|eval \"\$($work/homebrew/bin/brew shellenv)\"|~/.zprofile" "$pours"
-[ "$(grep -c 'not on your PATH' "$work/stdout")" = 1 ] || fail "the PATH advice given more than once"
+[ "$(grep -c 'not on your PATH' "$work/stdout")" -eq 1 ] || fail "the PATH advice given more than once"
 machine Darwin arm64  13.6  14.0 none   no    pours
 expect "macOS 13, older than Homebrew supports, is warned of a long build" 0 "" \
   "15 and later|on macOS 13 it may build from source|many minutes" "$pours"

@@ -23,9 +23,11 @@ if grep -En '"#\{[a-z_]+\}/' "$formula" >&2; then
   echo "an interpolated path, which brew audit --strict refuses" >&2; fail=1
 fi
 
+# The values are tried with macOS's tools, as the release runs it on a Mac.
+macos_path=$(bash "$(dirname "$0")/macos-tools/path.sh" "$out/macos")
 # written LOCALE URL SHA256: formula.sh takes the values and writes a formula.
 written() {
-  LC_ALL=$1 bash "$script" "$2" "$3" https://example.org >"$out/taken.rb" 2>/dev/null &&
+  PATH=$macos_path LC_ALL=$1 bash "$script" "$2" "$3" https://example.org >"$out/taken.rb" 2>/dev/null &&
     [ -s "$out/taken.rb" ]
 }
 good_urls=(

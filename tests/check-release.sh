@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes a release with packaging/release.sh from a clean copy of the source tree
 # (its committed files and those not yet committed), and checks every file it
-# writes; then that it stops, leaving no release file behind, where it must.
+# writes; then that it stops, leaving no release file behind, where it must. The
+# release scripts run with stand-ins for macOS's tools, as they run on a Mac.
 #   tests/check-release.sh SOURCE_DIR WORK_DIR
 # Exits 77 (skipped) where SOURCE_DIR is not a git checkout, as in a source archive.
 set -euo pipefail
@@ -25,6 +26,9 @@ commit() { git -C "$1" add -A && git -C "$1" -c user.name=check -c user.email=ch
 git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1 ||
   { echo "not run: $source_dir is not a git checkout"; exit 77; }
 rm -rf "$work" && mkdir -p "$work/tree"
+macos_path=$(bash "$here/macos-tools/path.sh" "$work/macos")
+# Runs COMMAND with macOS's tools.
+on_macos() { PATH=$macos_path "$@"; }
 # The files of the working tree, so that a change not yet committed is checked too.
 while IFS= read -r -d '' file; do
   [ -e "$source_dir/$file" ] && printf '%s\0' "$file"
@@ -32,18 +36,18 @@ done < <(git -C "$source_dir" ls-files -z --cached --others --exclude-standard) 
   tar -C "$source_dir" --null -T - -cf - | tar -C "$work/tree" -xf -
 git -C "$work/tree" -c init.defaultBranch=main init -q
 commit "$work/tree" "the tree under test"
-version=$(bash "$work/tree/packaging/version.sh")
+version=$(on_macos bash "$work/tree/packaging/version.sh")
 name=notchprobe-$version
 
 # OUTDIR is given relative to the folder release.sh is run from.
 out=$work/release
-(cd "$work" && bash tree/packaging/release.sh release "$base" "$homepage") >"$work/release.log" 2>&1 ||
+(cd "$work" && on_macos bash tree/packaging/release.sh release "$base" "$homepage") >"$work/release.log" 2>&1 ||
   { cat "$work/release.log"; echo "FAIL: release.sh did not make a release"; exit 1; }
 binary_archive=$(cd "$out" && ls "$name"-*.tar.gz)
 [ "$(cd "$out" && ls -A | sort)" = "$(printf '%s\n' "$binary_archive" "$name.tar.gz" SHA256SUMS notchprobe.rb | sort)" ] ||
   fail "OUTDIR holds other files than the release's: $(ls -A "$out")"
 (cd "$out" && sha256 -c SHA256SUMS >/dev/null) || fail "the checksums do not check"
-[ "$(wc -l <"$out/SHA256SUMS")" = 2 ] || fail "SHA256SUMS lists other than the two archives"
+[ "$(wc -l <"$out/SHA256SUMS")" -eq 2 ] || fail "SHA256SUMS lists other than the two archives"
 
 # The source archive: the committed tree under one folder, which builds with plain
 # CMake into a binary that prints the line.
@@ -79,7 +83,7 @@ if command -v ruby >/dev/null; then
 fi
 
 # The release's notes: the newest dated section's entries, and nothing of another.
-notes=$(bash "$work/tree/packaging/release-notes.sh" "$work/tree") || fail "no release notes"
+notes=$(on_macos bash "$work/tree/packaging/release-notes.sh" "$work/tree") || fail "no release notes"
 [ -n "$notes" ] && ! grep -q '^## ' <<<"$notes" || fail "the release notes hold other sections: $notes"
 
 # Where release.sh must stop: a case, what is done to a copy of the tree first, the
@@ -93,7 +97,7 @@ refused() {
   git clone -q "$work/tree" "$tree"
   (cd "$tree" && eval "$change")
   [ -d "$into" ] && before=$(cd "$into" && ls -A && cat SHA256SUMS 2>/dev/null)
-  bash "$tree/packaging/release.sh" "$into" "$url" "$homepage" >"$work/stop.log" 2>&1 || status=$?
+  on_macos bash "$tree/packaging/release.sh" "$into" "$url" "$homepage" >"$work/stop.log" 2>&1 || status=$?
   [ "$status" = 1 ] || fail "$why: status $status, not 1"
   grep -qF -- "$says" "$work/stop.log" || fail "$why: no '$says' in: $(cat "$work/stop.log")"
   if [ -n "$before" ]; then

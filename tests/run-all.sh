@@ -16,7 +16,7 @@ install_missing \
   apt:g++ apt:libgtest-dev apt:libbenchmark-dev apt:valgrind apt:clang apt:libclang-rt-dev \
   apt:lld apt:clang-19 apt:libclang-rt-19-dev apt:clang-format-19 apt:libgnustep-gui-dev \
   apt:libx11-dev apt:xvfb apt:xauth apt:mandoc apt:libxml2-utils apt:librsvg2-bin apt:ruby \
-  apt:lua5.4 apt:shellcheck apt:git \
+  apt:lua5.4 apt:shellcheck apt:git apt:libarchive-tools apt:original-awk apt:perl \
   brew:googletest brew:google-benchmark
 # NOTE: a GNUstep back end works only with the GUI library release it was built for,
 # and Debian names it after that release (gnustep-back0.29, gnustep-back0.32).
@@ -67,7 +67,7 @@ if command -v apt-get >/dev/null; then
     appkit_sees_the_x_display_on_gnustep coregraphics_check_fails_a_blind_boundary \
     figures_svg_is_plain_and_to_scale homebrew_formula_is_valid_ruby man_page_lints_clean \
     notchprobe_under_memcheck hammerspoon_recipe_keeps_the_last_figures shell_recipes_pass_shellcheck \
-    release_script_makes_every_file
+    release_script_makes_every_file macos_tool_stand_ins_act_as_macos
 fi
 
 if [ "$(uname)" = Linux ]; then

@@ -30,7 +30,7 @@ if [ -x "$tool" ]; then
   width=$("$tool" 2>/dev/null | LC_ALL=C awk -v num='-?(0|[1-9][0-9]*)([.][0-9]+)?([eE][+-]?[0-9]+)?' '
     NR == 1 && $0 ~ ("^[{]\"top\":" num ",\"notchWidth\":" num "[}]$") {
       w = substr($0, index($0, "Width\":") + 7) + 0
-      if (w > 0) { n = int(w); printf "%.0f\n", n < w ? n + 1 : n }
+      if (w > 0) { n = int(w); printf "%.0f\n", (n < w ? n + 1 : n) }
     }')
 fi
 now=$width

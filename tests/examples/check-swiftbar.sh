@@ -9,6 +9,11 @@ rm -rf "$work" && mkdir -p "$work"
 # shellcheck source=stand-ins.sh
 source "$(dirname "$0")/stand-ins.sh"
 plugin=$examples/swiftbar/notch.10s.sh
+# The plugin puts the system's folders first on its PATH; here the stand-ins for
+# macOS's tools take their place.
+macos_tools
+runnable=$(on_macos "$plugin")
+grep -qF "$macos_path" "$runnable" || fail "the plugin no longer names the system's folders as it did"
 cache="$work/plugin cache"
 
 # Runs the plugin in SHELL and LOCALE with NOTCHPROBE set to TOOL and the cache folder
@@ -16,7 +21,7 @@ cache="$work/plugin cache"
 # standard error, and shows TITLE as its first line (- for no output at all).
 expect_title() {
   local shell=$1 locale=$2 tool=$3 cache=$4 title=$5 why=$6 shown
-  run_recipe "$plugin" "$shell" "$locale" "$tool" "$why" SWIFTBAR_PLUGIN_CACHE_PATH="$cache"
+  run_recipe "$runnable" "$shell" "$locale" "$tool" "$why" SWIFTBAR_PLUGIN_CACHE_PATH="$cache"
   shown=$(head -n 1 "$work/stdout")
   if [ "$title" = - ]; then
     [ ! -s "$work/stdout" ] || fail "$shell, $locale, $why: showed '$shown', not nothing"

@@ -71,14 +71,34 @@ fail() {
   failed=$((failed + 1))
 }
 
+# Sets macos_path to the PATH of stand-ins for macOS's tools (on a Mac, PATH
+# itself), laid out the first time from the PATH of that moment.
+macos_path=
+macos_tools() {
+  [ -n "$macos_path" ] ||
+    macos_path=$(bash "$(dirname "${BASH_SOURCE[0]}")/../macos-tools/path.sh" "$work/macos")
+}
+
+# Prints the path of RECIPE as it runs here on macOS's tools: off a Mac, a copy
+# whose PATH line puts the stand-ins where it names the system's folders.
+on_macos() {
+  local copy=$work/on-macos/${1##*/}
+  macos_tools
+  [ "$(uname)" != Darwin ] || { echo "$1"; return; }
+  mkdir -p "${copy%/*}"
+  sed "s|/usr/bin:/bin:/usr/sbin:/sbin|$macos_path|" "$1" >"$copy" && chmod 755 "$copy"
+  echo "$copy"
+}
+
 # Runs RECIPE in SHELL and LOCALE with NOTCHPROBE set to TOOL, and any further
-# NAME=VALUE in its environment, its output in $work/stdout. Every recipe exits 0
-# and writes nothing to standard error, whatever the tool does; a case WHY that
-# does otherwise fails.
+# NAME=VALUE in its environment, its output in $work/stdout, with macOS's tools.
+# Every recipe exits 0 and writes nothing to standard error, whatever the tool
+# does; a case WHY that does otherwise fails.
 run_recipe() {
   local recipe=$1 shell=$2 locale=$3 tool=$4 why=$5 status=0
   shift 5
-  env "$@" LC_ALL="$locale" NOTCHPROBE="$tool" "$shell" "$recipe" \
+  macos_tools
+  env "$@" PATH="$macos_path" LC_ALL="$locale" NOTCHPROBE="$tool" "$shell" "$recipe" \
     >"$work/stdout" 2>"$work/stderr" || status=$?
   [ "$status" = 0 ] || fail "$shell, $locale, $why: exit status $status"
   [ ! -s "$work/stderr" ] || fail "$shell, $locale, $why: wrote to standard error: $(cat "$work/stderr")"

@@ -8,6 +8,7 @@ set -euo pipefail
 source_dir=$1 work=$2
 bash=$(command -v bash)
 failed=0 machines=0
+macos_path=$(bash "$source_dir/tests/macos-tools/path.sh" "$work-macos")
 
 # Records a failure: the case, and how it went wrong.
 fail() {
@@ -21,16 +22,23 @@ fail() {
 # NINJA (yes or no) and BREW:
 #   no       no Homebrew;
 #   pours    brew on PATH with a bottle of everything;
-#   refuses  brew on PATH with no bottle for this Mac, as on Intel since August 2026:
-#            it stops on each formula unless asked for --build-from-source;
+#   refuses  brew on PATH with no bottle for this Mac, as brew 6.0.0 to 6.0.20 on
+#            Intel: it stops on each formula unless asked for --build-from-source;
+#   builds   brew on PATH with no bottle for this Mac, as brew 6.0.21 and later on
+#            Intel: it builds each formula from source without asking, and stops
+#            only where asked for --force-bottle;
 #   prefix   brew with bottles, installed at its prefix and not on PATH;
 #   broken   brew on PATH that fails for another reason (no network, say).
 # Each brew records its install calls in WORK/brew-calls, and installs a tool into
-# its own folder, as a recent version.
+# its own folder, as a recent version (hyperfine: WORK/hyperfine, where bench
+# leaves its stand-in).
 machine() {
   local system=$1 arch=$2 macos=$3 sdk=$4 cmake=$5 ninja=$6 brew=$7 tool brew_bin
   rm -rf "$work" && mkdir -p "$work/bin"
-  for tool in awk sed head id grep tr cat chmod; do ln -s "$(command -v "$tool")" "$work/bin/$tool"; done
+  # The tools the scripts use, as macOS has them.
+  for tool in awk sed head id grep tr cat chmod dirname basename mktemp rm env cp mkdir; do
+    ln -s "$(PATH=$macos_path && command -v "$tool")" "$work/bin/$tool"
+  done
   stub uname "if [ \"\$1\" = -m ]; then echo $arch; else echo $system; fi"
   if [ "$system" = Darwin ]; then
     # hw.optional.arm64 is 1 on Apple silicon, and unknown to an Intel Mac's sysctl.
@@ -52,7 +60,9 @@ esac"
     *) brew_bin=$work/bin ;;
   esac
   mkdir -p "$brew_bin"
-  printf '#!/bin/sh\nbottles=%s broken=%s calls="%s"\n' "$([ "$brew" = refuses ] && echo no || echo yes)" \
+  printf '#!/bin/sh\nbottles=%s stops=%s broken=%s calls="%s"\n' \
+    "$([ "$brew" = refuses ] || [ "$brew" = builds ] && echo no || echo yes)" \
+    "$([ "$brew" = refuses ] && echo yes || echo no)" \
     "$([ "$brew" = broken ] && echo yes || echo no)" "$work/brew-calls" >"$brew_bin/brew"
   cat >>"$brew_bin/brew" <<'BREW'
 here=${0%/*}
@@ -63,12 +73,19 @@ esac
 echo "brew $*" >>"$calls"
 [ "$broken" = no ] || { echo "Error: Failure while executing; curl exited with 6." >&2; exit 1; }
 shift
-source=no
-for name; do [ "$name" = --build-from-source ] && source=yes; done
+source=no force=no
+for name; do
+  [ "$name" = --build-from-source ] && source=yes
+  [ "$name" = --force-bottle ] && force=yes
+done
 for name; do
   case $name in -*) continue ;; esac
   [ -e "$here/$name" ] && continue
-  if [ "$bottles" = no ] && [ "$source" = no ]; then
+  if [ "$bottles" = no ] && [ "$force" = yes ]; then
+    echo "Error: --force-bottle passed but $name has no bottle!" >&2
+    exit 1
+  fi
+  if [ "$bottles" = no ] && [ "$stops" = yes ] && [ "$source" = no ]; then
     echo "Error: $name: no bottle available!" >&2
     echo "You can try to install from source with:" >&2
     echo "  brew install --build-from-source $name" >&2
@@ -77,6 +94,7 @@ for name; do
   fi
   case $name in
     cmake) printf "#!/bin/sh\necho cmake version 3.31.6\n" >"$here/cmake" ;;
+    hyperfine) cp "${calls%/*}/hyperfine" "$here/hyperfine" ;;
     *) printf "#!/bin/sh\necho 1.12.1\n" >"$here/$name" ;;
   esac
   chmod 755 "$here/$name"
@@ -147,6 +165,12 @@ $pours
 brew install --quiet --build-from-source ninja
 $pours"
 ! grep -q "no bottle available" "$work/stderr" || fail "brew's refusal shown as well as answered"
+machine Darwin x86_64 26.1  26.1 none   no    builds
+expect "an Intel Mac whose Homebrew builds without asking is told first" 0 "" \
+  "builds from source whatever has no Intel bottle|takes longer" "$pours"
+machine Darwin arm64  26.1  26.1 none   no    pours
+expect "Apple silicon is not told of Intel's source builds" 0 "" "" "$pours"
+! grep -q "Intel bottle" "$work/stdout" || fail "Apple silicon told of Intel's source builds"
 machine Darwin x86_64 15.5  15.2 3.31.6 no    broken
 expect "Homebrew failing for another reason is not retried from source" 1 \
   "curl exited with 6|CMake 3.25 or later and Ninja" "" "brew install --quiet ninja"
@@ -163,6 +187,51 @@ expect "everything there already, no Homebrew needed" 0 "" "" ""
 machine Linux  x86_64 -     -    none   yes   no
 expect "no package manager and no CMake" 1 "CMake 3.25 or later and Ninja|no cmake" "" ""
 ! grep -q Homebrew "$work/stderr" || fail "Homebrew named off a Mac"
+
+# bench/startup on the machine laid out last, with CMake and Ninja there, given a
+# stand-in tool, and stand-ins for cc, hyperfine and time, and for cargo where
+# CARGO is yes (it builds hyperfine). Checks that it prints REPORTS (| between
+# them) and asks brew for BREWED and cargo for CARGOED.
+bench() {
+  local why=$1 cargo=$2 reports=$3 brewed=$4 cargoed=$5 status=0 text
+  machines=$((machines + 1))
+  stub notchprobe "echo '{\"top\":0.0,\"notchWidth\":0.0}'"
+  stub cc 'while [ "$1" != -o ]; do shift; done; printf "#!/bin/sh\necho x\n" >"$2" && chmod 755 "$2"'
+  stub time 'shift; "$@" >/dev/null; echo "  7340032  maximum resident set size" >&2'
+  cat >"$work/hyperfine" <<'HYPERFINE'
+#!/bin/sh
+while [ "$1" != --export-csv ]; do shift; done
+csv=$2; shift 2
+echo "command,mean,stddev,median,user,system,min,max" >"$csv"
+for command; do echo "$command,0.002,0,0.002,0,0,0.002,0.002" >>"$csv"; done
+HYPERFINE
+  chmod 755 "$work/hyperfine"
+  [ "$cargo" = no ] || stub cargo "echo \"cargo \$*\" >>'$work/cargo-calls'
+mkdir -p \"\$CARGO_HOME/bin\" && cp '$work/hyperfine' \"\$CARGO_HOME/bin/hyperfine\""
+  PATH=$work/bin CARGO_HOME=$work/cargo brew_prefix_arm=$work/homebrew \
+    "$bash" "$source_dir/bench/startup" "$work/bin/notchprobe" >"$work/stdout" 2>"$work/stderr" || status=$?
+  [ "$status" = 0 ] || fail "$why: status $status: $(cat "$work/stderr")"
+  IFS='|' read -ra texts <<<"$reports"
+  for text in "${texts[@]}"; do
+    grep -qF "$text" "$work/stdout" "$work/stderr" || fail "$why: no '$text' in: $(cat "$work/stdout" "$work/stderr")"
+  done
+  [ "$(cat "$work/brew-calls" 2>/dev/null)" = "$brewed" ] ||
+    fail "$why: brew was called: $(cat "$work/brew-calls" 2>/dev/null)"
+  [ "$(cat "$work/cargo-calls" 2>/dev/null)" = "$cargoed" ] ||
+    fail "$why: cargo was called: $(cat "$work/cargo-calls" 2>/dev/null)"
+}
+bottle="brew install --quiet --force-bottle hyperfine"
+cargo="cargo install --locked --quiet hyperfine"
+machine Darwin x86_64 26.1  26.1 3.31.6 yes   builds
+bench "the start-up report on Intel takes hyperfine from Cargo, never from a brew build" yes \
+  "ratio to AppKit floor 1.000|peak memory:  C floor 7168 KiB" "$bottle" "$cargo"
+machine Darwin x86_64 26.1  26.1 3.31.6 yes   builds
+bench "the start-up report on Intel without Cargo gives the peak memory only" no \
+  "peak memory only|peak memory:  C floor 7168 KiB" "$bottle" ""
+! grep -q "median wall" "$work/stdout" || fail "a wall time without hyperfine"
+machine Darwin arm64  26.1  26.1 3.31.6 yes   pours
+bench "the start-up report on Apple silicon pours hyperfine's bottle" yes \
+  "ratio to AppKit floor 1.000" "$bottle" ""
 
 echo "need_build_tools: $machines machines, $failed failed"
 ((failed == 0))

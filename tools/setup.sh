@@ -66,11 +66,12 @@ brew_refused() {
 }
 
 # Installs the Homebrew formulae ARGS (which may start with --build-from-source).
-# NOTE: Homebrew stopped building Intel bottles at the end of August 2026, and brew
-# install stops on a formula that has no bottle for this Mac unless asked to build
-# it. So a formula refused for that, and only such a one, is built from source, and
-# then the rest is asked for again. Homebrew on an older macOS than it supports
-# builds without asking, and nothing is refused there.
+# NOTE: where a homebrew-core formula has no bottle for this Mac, brew 6.0.0 to
+# 6.0.20 stops ("no bottle available!") unless asked to build it; from 6.0.21
+# (September 2026) only Apple silicon still stops, and an Intel Mac, like any Mac on
+# an older macOS than Homebrew supports, builds it from source without asking. So a
+# formula refused for that, and only such a one, is built from source, and then the
+# rest is asked for again.
 brew_built=" "
 brew_install() {
     local refused
@@ -116,6 +117,12 @@ install_missing() {
             echo "Homebrew supports the recent macOS releases (15 and later, by its own"
             echo "tiers); on macOS $release it may build from source what it has no bottle for,"
             echo "CMake included, which can take many minutes."
+        fi
+        # NOTE: Homebrew stopped building Intel bottles at the end of August 2026.
+        if ! is_apple_silicon; then
+            echo "On an Intel Mac, Homebrew builds from source whatever has no Intel bottle"
+            echo "(without asking, from brew 6.0.21), which takes longer: minutes for a small"
+            echo "formula, far more for a large one."
         fi
         echo "installing with Homebrew: ${missing[*]}"
         brew_install "${missing[@]}"

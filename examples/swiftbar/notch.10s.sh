@@ -11,10 +11,12 @@
 #
 # Needs macOS, SwiftBar or xbar, and notchprobe, nothing else. The tool is called by
 # its full path: xbar runs plugins with its own environment, not a login shell's
-# PATH. (SwiftBar runs them through a login shell, whose PATH holds /usr/local/bin.)
-# Where the tool is installed elsewhere, set the NOTCHPROBE setting that the
-# xbar.var line above declares: both apps show it in their plugin settings (SwiftBar
-# from 2.1.0) and hand the plugin its value. Or change the path below.
+# PATH. (SwiftBar runs them through a login shell, bash unless its Shell setting
+# says zsh, whose PATH holds /usr/local/bin.) Where the tool is installed
+# elsewhere, set the NOTCHPROBE setting that the xbar.var line above declares: both
+# apps show it in their plugin settings (SwiftBar from 2.1.0) and hand the plugin
+# its value. Or change the path below. Under SwiftBar, a NOTCHPROBE exported in
+# ~/.bash_profile reaches the plugin too; in ~/.zprofile, only with its shell zsh.
 
 export PATH="/usr/bin:/bin:/usr/sbin:/sbin:$PATH"
 tool=${NOTCHPROBE:-/usr/local/bin/notchprobe}

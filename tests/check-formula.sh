@@ -74,6 +74,44 @@ for locale in C en_US.UTF-8 tr_TR.UTF-8; do
   done
 done
 
+# The bottle block: after the source's sha256, before depends_on; the root URL;
+# arm64 first whatever the order given; the digests in one column.
+bottled="$out/bottled.rb"
+other=$(printf 'a%.0s' {1..64})
+if PATH=$macos_path bash "$script" https://example.org/notchprobe-1.0.0.tar.gz "$sum" https://example.org \
+     file:///tmp/release "monterey:$other" "arm64_monterey:$sum" >"$bottled"; then
+  ruby -c "$bottled" >/dev/null || { echo "the bottled formula is not valid Ruby" >&2; fail=1; }
+  block=$(sed -n '/^  sha256 "/,/^  depends_on "cmake"/p' "$bottled")
+  expected="  sha256 \"$sum\"
+
+  bottle do
+    root_url \"file:///tmp/release\"
+    sha256 cellar: :any_skip_relocation, arm64_monterey: \"$sum\"
+    sha256 cellar: :any_skip_relocation, monterey:       \"$other\"
+  end
+
+  depends_on \"cmake\" => :build"
+  [ "$block" = "$expected" ] || { printf 'the bottle block is:\n%s\n' "$block" >&2; fail=1; }
+  grep -q '^  def install$' "$bottled" || { echo "the bottled formula cannot build from source" >&2; fail=1; }
+else
+  echo "formula.sh refused plain bottles" >&2; fail=1
+fi
+#   bottle arguments, refused|why
+while IFS='|' read -r bottle_args why; do
+  read -ra words <<<"$bottle_args"
+  ! PATH=$macos_path bash "$script" https://example.org/n.tar.gz "$sum" https://example.org "${words[@]}" \
+    >"$out/taken.rb" 2>/dev/null || { echo "took $why: $bottle_args" >&2; fail=1; }
+done <<CASES
+https://example.org/dl|a root URL without bottles
+http://example.org/dl monterey:$sum|a root URL that is not https
+https://example.org/#{system("id")} monterey:$sum|a root URL that would break out of its string
+https://example.org/dl bigsur:$sum|a tag Homebrew does not know
+https://example.org/dl x86_64_linux:$sum|a Linux tag
+https://example.org/dl monterey|a tag without a checksum
+https://example.org/dl monterey:${sum}0|a checksum too long
+https://example.org/dl monterey:$sum monterey:$other|two bottles for one tag
+CASES
+
 [ "$fail" = 0 ] || exit 1
 if ((${#missing[@]})); then
   echo "not checked in ${missing[*]}: no such locale here (the test command generates them)"

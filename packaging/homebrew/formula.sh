@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
 # Writes the Homebrew formula for a notchprobe source tarball to standard output,
 # for a tap to publish:
-#   packaging/homebrew/formula.sh URL SHA256 HOMEPAGE > notchprobe.rb
+#   packaging/homebrew/formula.sh URL SHA256 HOMEPAGE [ROOT_URL TAG:SHA256...] > notchprobe.rb
 # URL is the tarball (https://, or file:// for a local tap), SHA256 its checksum,
-# HOMEPAGE the project's https:// page.
+# HOMEPAGE the project's https:// page. With ROOT_URL (https:// or file://) and a
+# bottle's tag and checksum for each TAG:SHA256 (as bottle.sh makes them), the
+# formula pours those bottles from ROOT_URL; it stays a source formula beneath,
+# for --build-from-source.
 set -euo pipefail
-if [ $# -ne 3 ]; then
-  echo "usage: $0 URL SHA256 HOMEPAGE" >&2
+if [ $# -lt 3 ] || [ $# -eq 4 ]; then
+  echo "usage: $0 URL SHA256 HOMEPAGE [ROOT_URL TAG:SHA256...]" >&2
   exit 2
 fi
-url=$1 sha256=$2 homepage=$3
+url=$1 sha256=$2 homepage=$3 root_url=${4:-}
+shift 3
+(($# == 0)) || shift
+# shellcheck source=packaging/homebrew/tags.sh
+source "$(dirname "$0")/tags.sh"
 
 # NOTE: the values land inside Ruby string literals, which run #{...} and end at a
 # quote; only plain URL characters and a hexadecimal checksum are let through. The
@@ -30,6 +37,37 @@ if [[ ! $sha256 =~ ^[0-9a-f]{64}$ ]]; then
   echo "formula.sh: SHA256 must be 64 lower-case hexadecimal digits: $sha256" >&2
   exit 2
 fi
+if [ -n "$root_url" ] && [[ ! $root_url =~ ^(https://|file:///)$plain$ ]]; then
+  echo "formula.sh: ROOT_URL must be https:// or file:/// and plain URL characters: $root_url" >&2
+  exit 2
+fi
+# The bottle block: arm64 tags first, as brew audit wants, and the digests in one
+# column.
+arm=() intel=() width=0 seen=" "
+for bottle; do
+  tag=${bottle%%:*} sum=${bottle#*:}
+  if [[ $bottle != *:* ]] || ! is_bottle_tag "$tag"; then
+    echo "formula.sh: a bottle is TAG:SHA256, with a macOS tag Homebrew knows (monterey, arm64_monterey): $bottle" >&2
+    exit 2
+  fi
+  if [[ ! $sum =~ ^[0-9a-f]{64}$ ]]; then
+    echo "formula.sh: the $tag bottle's SHA256 must be 64 lower-case hexadecimal digits: $sum" >&2
+    exit 2
+  fi
+  case $seen in *" $tag "*) echo "formula.sh: two bottles for $tag" >&2; exit 2 ;; esac
+  seen+="$tag "
+  ((${#tag} <= width)) || width=${#tag}
+  case $tag in arm64_*) arm+=("$bottle") ;; *) intel+=("$bottle") ;; esac
+done
+bottles=
+if [ -n "$root_url" ]; then
+  bottles=$'\n  bottle do\n    root_url "'"$root_url"$'"\n'
+  for bottle in ${arm[@]+"${arm[@]}"} ${intel[@]+"${intel[@]}"}; do
+    tag=${bottle%%:*}
+    bottles+=$(printf '    sha256 cellar: :any_skip_relocation, %-*s "%s"' $((width + 1)) "$tag:" "${bottle#*:}")$'\n'
+  done
+  bottles+="  end"$'\n'
+fi
 
 cat <<FORMULA
 class Notchprobe < Formula
@@ -37,7 +75,7 @@ class Notchprobe < Formula
   homepage "$homepage"
   url "$url"
   sha256 "$sha256"
-
+$bottles
   depends_on "cmake" => :build
   depends_on macos: :monterey
 

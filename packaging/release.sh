@@ -2,14 +2,23 @@
 # Makes every file of a release of the committed tree, and publishes nothing:
 #   packaging/release.sh OUTDIR BASEURL HOMEPAGE
 # BASEURL is where the files will be downloadable (https://, or file:/// for a
-# local tap), HOMEPAGE the project's https:// page. Into OUTDIR it writes:
+# local tap; a GitHub release's must be its download folder for vVERSION),
+# HOMEPAGE the project's https:// page. Into OUTDIR, outside the source tree, it
+# writes:
 #   notchprobe-VERSION.tar.gz           the source, by git archive
 #   notchprobe-VERSION-PLATFORM.tar.gz  the release preset's build, by cpack from the
 #                                       install rules (macos-universal on a Mac)
-#   SHA256SUMS                          of both, for shasum -a 256 -c or sha256sum -c
-#   notchprobe.rb                       the Homebrew formula for the source archive
-# It stops, with nothing left in OUTDIR, where the versions disagree, the tree has
-# uncommitted changes, OUTDIR holds a release already, or any file cannot be made.
+#   notchprobe-VERSION.TAG.bottle.tar.gz  on a Mac, Homebrew bottles of that same
+#                                       installed tree, for arm64_monterey and monterey
+#   notchprobe.rb                       the Homebrew formula: the source archive, and
+#                                       on a Mac the bottles at BASEURL
+#   BUILDINFO                           the commit, and the tools that built it
+#   SHA256SUMS                          of every other file, for shasum -a 256 -c
+# The same commit gives the same bytes: entry times are the commit's (or
+# SOURCE_DATE_EPOCH's), the umask is fixed, and the archives' owners are 0 where the
+# CMake in use allows it. It stops, with nothing left in OUTDIR, where the versions
+# disagree, the tree has uncommitted changes, OUTDIR holds a release already, or
+# any file cannot be made.
 set -euo pipefail
 if [ $# -ne 3 ]; then
   echo "usage: $0 OUTDIR BASEURL HOMEPAGE" >&2
@@ -21,9 +30,16 @@ die() {
   echo "release.sh: $*" >&2
   exit 1
 }
+# NOTE: modes of the files and folders made follow the umask, and the archives
+# record them.
+umask 022
 
+[ -n "$out" ] || die "OUTDIR is empty; give the folder the release goes into"
 case $out in /*) ;; *) out=$PWD/$out ;; esac
 cd "$(dirname "$0")/.."
+if [ -d "$out" ] && [ "$(cd "$out" && pwd -P)" = "$(pwd -P)" ]; then
+  die "OUTDIR is the source tree itself; give a folder outside it"
+fi
 version=$(packaging/version.sh)
 name=notchprobe-$version
 source_archive=$name.tar.gz
@@ -31,16 +47,25 @@ formula=packaging/homebrew/formula.sh
 # The formula script is what takes or refuses the URLs; asked before any work.
 bash "$formula" "$base/$source_archive" "$(printf '0%.0s' {1..64})" "$homepage" >/dev/null ||
   die "BASEURL and HOMEPAGE must be URLs the formula can hold"
+case $base in https://github.com/*/releases/download/*)
+  [ "${base##*/}" = "v$version" ] ||
+    die "BASEURL is the download folder of ${base##*/}, not of v$version, this release's tag" ;;
+esac
 git rev-parse --is-inside-work-tree >/dev/null 2>&1 || die "$PWD is not a git checkout"
 # NOTE: git archive packs the committed tree, so a change not committed, or a file
 # not added, would be missing from the source archive yet built into the binary.
 [ -z "$(git status --porcelain)" ] ||
   die "the tree has uncommitted changes, which the source archive would not hold:" \
     "$(git status --porcelain | head -n 5 | tr '\n' ' ')"
+commit=$(git rev-parse HEAD)
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct HEAD)}
+case $SOURCE_DATE_EPOCH in '' | *[!0-9]*)
+  die "SOURCE_DATE_EPOCH must be a whole number of seconds: $SOURCE_DATE_EPOCH" ;;
+esac
 
 made_out=0
 if [ -d "$out" ]; then
-  for file in "$out"/notchprobe-* "$out/SHA256SUMS" "$out/notchprobe.rb"; do
+  for file in "$out"/notchprobe-* "$out/SHA256SUMS" "$out/notchprobe.rb" "$out/BUILDINFO"; do
     [ ! -e "$file" ] || die "$out holds a release already ($(basename "$file")); give an empty folder"
   done
 else
@@ -64,20 +89,58 @@ git archive --prefix="$name/" -o "$stage/$source_archive" HEAD
 # The binary is built from the source archive itself, so it holds exactly what
 # that archive does.
 tar -xzf "$stage/$source_archive" -C "$work"
+build=$work/$name/build/release
 (cd "$work/$name" && cmake --workflow --preset release) >"$work/build.log" 2>&1 ||
   { cat "$work/build.log" >&2; die "the release preset did not build"; }
-cpack -G TGZ --config "$work/$name/build/release/CPackConfig.cmake" -B "$work/cpack" \
+cpack -G TGZ --config "$build/CPackConfig.cmake" -B "$work/cpack" \
   >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log" >&2; die "cpack did not make the archive"; }
 binaries=("$work/cpack/$name"-*.tar.gz)
-[ ${#binaries[@]} = 1 ] && [ -f "${binaries[0]}" ] || die "cpack made no one $name-*.tar.gz"
+[ ${#binaries[@]} -eq 1 ] && [ -f "${binaries[0]}" ] || die "cpack made no one $name-*.tar.gz"
 binary_archive=$(basename "${binaries[0]}")
 mv "${binaries[0]}" "$stage/$binary_archive"
 
-(cd "$stage" && sha256 "$source_archive" "$binary_archive") >"$stage/SHA256SUMS"
-sum=$(awk -v f="$source_archive" '$2 == f {print $1}' "$stage/SHA256SUMS")
-bash "$formula" "$base/$source_archive" "$sum" "$homepage" >"$stage/notchprobe.rb"
+# Bottles hold the binary archive's own tree, so that both ship the same bytes.
+bottles=()
+if [[ $binary_archive == *-macos-universal.tar.gz ]]; then
+  tar -xzf "$stage/$binary_archive" -C "$work"
+  bash packaging/homebrew/bottle.sh "$work/${binary_archive%.tar.gz}" "$stage" arm64_monterey monterey >/dev/null ||
+    die "the bottles could not be made"
+  for tag in arm64_monterey monterey; do
+    bottles+=("$tag:$(cd "$stage" && sha256 "$name.$tag.bottle.tar.gz" | cut -d ' ' -f 1)")
+  done
+else
+  echo "no universal macOS binary here ($binary_archive), so no Homebrew bottles"
+fi
 
-files=("$source_archive" "$binary_archive" SHA256SUMS notchprobe.rb)
+sum=$(cd "$stage" && sha256 "$source_archive" | cut -d ' ' -f 1)
+bottle_args=()
+((${#bottles[@]} == 0)) || bottle_args=("$base" "${bottles[@]}")
+bash "$formula" "$base/$source_archive" "$sum" "$homepage" ${bottle_args[@]+"${bottle_args[@]}"} \
+  >"$stage/notchprobe.rb"
+
+# What a rebuild needs to match these bytes: the commit, its time, and the tools.
+compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
+{
+  echo "notchprobe $version"
+  echo "commit: $commit"
+  echo "SOURCE_DATE_EPOCH: $SOURCE_DATE_EPOCH"
+  echo "system: $(uname -s) $(uname -m)"
+  echo "compiler: $("$compiler" --version 2>/dev/null | head -n 1)"
+  if [ "$(uname)" = Darwin ]; then
+    echo "SDK: macOS $(xcrun --show-sdk-version) ($(xcrun --show-sdk-build-version))"
+  elif command -v getconf >/dev/null && getconf GNU_LIBC_VERSION >/dev/null 2>&1; then
+    echo "C library: $(getconf GNU_LIBC_VERSION)"
+  fi
+  echo "cmake: $(cmake --version | head -n 1)"
+  echo "git: $(git --version)"
+} >"$stage/BUILDINFO"
+
+files=("$source_archive" "$binary_archive")
+for bottle in ${bottles[@]+"${bottles[@]}"}; do files+=("$name.${bottle%%:*}.bottle.tar.gz"); done
+files+=(notchprobe.rb BUILDINFO)
+(cd "$stage" && sha256 "${files[@]}") >"$stage/SHA256SUMS"
+files+=(SHA256SUMS)
+
 moved=()
 for file in "${files[@]}"; do
   # NOTE: -n, so that a file that appeared in OUTDIR meanwhile is never replaced.

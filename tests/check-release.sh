@@ -43,11 +43,29 @@ name=notchprobe-$version
 out=$work/release
 (cd "$work" && on_macos bash tree/packaging/release.sh release "$base" "$homepage") >"$work/release.log" 2>&1 ||
   { cat "$work/release.log"; echo "FAIL: release.sh did not make a release"; exit 1; }
-binary_archive=$(cd "$out" && ls "$name"-*.tar.gz)
-[ "$(cd "$out" && ls -A | sort)" = "$(printf '%s\n' "$binary_archive" "$name.tar.gz" SHA256SUMS notchprobe.rb | sort)" ] ||
+binary_archive=$(cd "$out" && ls "$name"-*-*.tar.gz)
+release_files=("$name.tar.gz" "$binary_archive" notchprobe.rb BUILDINFO SHA256SUMS)
+# A universal binary, on a Mac, comes with Homebrew's bottles of it.
+[[ $binary_archive != *-macos-universal.tar.gz ]] ||
+  release_files+=("$name.arm64_monterey.bottle.tar.gz" "$name.monterey.bottle.tar.gz")
+[ "$(cd "$out" && ls -A | sort)" = "$(printf '%s\n' "${release_files[@]}" | sort)" ] ||
   fail "OUTDIR holds other files than the release's: $(ls -A "$out")"
 (cd "$out" && sha256 -c SHA256SUMS >/dev/null) || fail "the checksums do not check"
-[ "$(wc -l <"$out/SHA256SUMS")" -eq 2 ] || fail "SHA256SUMS lists other than the two archives"
+[ "$(awk '{print $2}' "$out/SHA256SUMS" | sort)" = "$(printf '%s\n' "${release_files[@]}" | grep -vx SHA256SUMS | sort)" ] ||
+  fail "SHA256SUMS does not list every other file once: $(cat "$out/SHA256SUMS")"
+[ "$(wc -l <"$out/SHA256SUMS")" -eq $((${#release_files[@]} - 1)) ] || fail "SHA256SUMS lists a file twice"
+grep -qx "commit: $(git -C "$work/tree" rev-parse HEAD)" "$out/BUILDINFO" || fail "BUILDINFO names another commit"
+for tool in compiler cmake git; do
+  grep -Eq "^$tool: .*[0-9]" "$out/BUILDINFO" || fail "BUILDINFO does not say which $tool: $(cat "$out/BUILDINFO")"
+done
+
+# The same bytes again: from another clone at another path, later, under another
+# umask.
+git clone -q "$work/tree" "$work/other clone"
+(umask 077 && cd "$work" && on_macos bash "other clone/packaging/release.sh" again "$base" "$homepage") \
+  >"$work/again.log" 2>&1 || { cat "$work/again.log"; fail "release.sh did not make the release again"; }
+cmp -s "$out/SHA256SUMS" "$work/again/SHA256SUMS" ||
+  fail "the same commit gave other bytes: $(diff "$out/SHA256SUMS" "$work/again/SHA256SUMS")"
 
 # The source archive: the committed tree under one folder, which builds with plain
 # CMake into a binary that prints the line.
@@ -91,17 +109,21 @@ notes=$(on_macos bash "$work/tree/packaging/release-notes.sh" "$work/tree") || f
 # one). Each stops with status 1 and
 # leaves no release file there (the folder of the first run keeps its release).
 stops=0
+# An OUTDIR of TREE stands for the clone itself, given as "." from inside it.
 refused() {
-  local why=$1 change=$2 into=$3 says=$4 url=${5:-$base} tree=$work/case-$stops status=0 before=""
+  local why=$1 change=$2 into=$3 says=$4 url=${5:-$base} tree=$work/case-$stops status=0 before="" given
   stops=$((stops + 1))
   git clone -q "$work/tree" "$tree"
   (cd "$tree" && eval "$change")
-  [ -d "$into" ] && before=$(cd "$into" && ls -A && cat SHA256SUMS 2>/dev/null)
-  on_macos bash "$tree/packaging/release.sh" "$into" "$url" "$homepage" >"$work/stop.log" 2>&1 || status=$?
+  given=$into
+  [ "$into" != TREE ] || { into=$tree given=.; }
+  [ ! -d "$into" ] || before=$(cd "$into" && ls -A && { cat SHA256SUMS 2>/dev/null || :; })
+  (cd "$tree" && on_macos bash packaging/release.sh "$given" "$url" "$homepage") >"$work/stop.log" 2>&1 ||
+    status=$?
   [ "$status" = 1 ] || fail "$why: status $status, not 1"
   grep -qF -- "$says" "$work/stop.log" || fail "$why: no '$says' in: $(cat "$work/stop.log")"
   if [ -n "$before" ]; then
-    [ "$(cd "$into" && ls -A && cat SHA256SUMS)" = "$before" ] || fail "$why: the release there changed"
+    [ "$(cd "$into" && ls -A && { cat SHA256SUMS 2>/dev/null || :; })" = "$before" ] || fail "$why: the files there changed"
   elif [ -d "$into" ]; then
     fail "$why: left $into behind: $(ls -A "$into")"
   fi
@@ -120,7 +142,13 @@ refused "a second run into the same folder" ":" "$out" "holds a release already"
 refused "a source that does not build leaves no half-made release" \
   "echo 'int broken(' >>src/main.cpp && commit . 'break'" "$work/stop-build" "did not build"
 refused "a BASEURL the formula cannot hold" ":" "$work/stop-url" "BASEURL and HOMEPAGE" \
-  'https://example.org/"#{system("id")}' 
+  'https://example.org/"#{system("id")}'
+refused "a GitHub BASEURL of another tag" ":" "$work/stop-tag" "not of v$version" \
+  https://github.com/owner/notchprobe/releases/download/v9.9.9
+refused "an empty OUTDIR" ":" "" "OUTDIR is empty"
+refused "the source tree as OUTDIR" ":" TREE "the source tree itself"
+[ -z "$(git -C "$work/case-$((stops - 1))" status --porcelain)" ] ||
+  fail "the source tree as OUTDIR: the tree is no longer clean"
 
 echo "release.sh: a release checked, $stops stops, $failed failed"
 ((failed == 0))

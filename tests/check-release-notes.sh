@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Runs packaging/release-notes.sh with macOS's tools on a made-up tree whose
+# changelog is wrapped as a Markdown file is, and requires exactly the notes GitHub
+# shows well: the newest dated section alone, each paragraph and list item on one
+# line, headings, blank lines and code as they were, then how to install and check.
+#   tests/check-release-notes.sh SOURCE_DIR WORK_DIR
+set -euo pipefail
+source_dir=$1 work=$2
+rm -rf "$work" && mkdir -p "$work/tree/doc" "$work/tree/packaging"
+macos_path=$(bash "$source_dir/tests/macos-tools/path.sh" "$work/macos")
+cp "$source_dir"/packaging/{release-notes.sh,version.sh} "$work/tree/packaging/"
+echo 'project(notchprobe VERSION 2.1.0 LANGUAGES CXX)' >"$work/tree/CMakeLists.txt"
+echo '.Os notchprobe 2.1.0' >"$work/tree/doc/notchprobe.1"
+cat >"$work/tree/CHANGELOG.md" <<'CHANGELOG'
+# Changelog
+
+## [Unreleased]
+
+- Not yet.
+
+## [2.1.0] - 2027-01-04
+
+A paragraph wrapped
+over three
+lines.
+
+### Added
+
+- An item wrapped
+  over two lines.
+  - A nested item,
+    wrapped too.
+- A short item.
+1. A numbered item
+   wrapped.
+
+```sh
+notchprobe
+  | jq .top
+```
+
+## [2.0.0] - 2026-12-30
+
+- An older item.
+CHANGELOG
+expected='A paragraph wrapped over three lines.
+
+### Added
+
+- An item wrapped over two lines.
+  - A nested item, wrapped too.
+- A short item.
+1. A numbered item wrapped.
+
+```sh
+notchprobe
+  | jq .top
+```
+
+### Install'
+notes=$(PATH=$macos_path bash "$work/tree/packaging/release-notes.sh" "$work/tree" someone/notchprobe) ||
+  { echo "FAIL: release-notes.sh failed"; exit 1; }
+failed=0
+[ "${notes%%$'\n\n'### Install*}"$'\n\n'"### Install" = "$expected" ] ||
+  { printf 'FAIL: the notes begin:\n%s\n' "$notes"; failed=1; }
+for text in "brew install someone/notchprobe/notchprobe" "notchprobe-2.1.0-macos-universal.tar.gz" \
+  "shasum -a 256 -c SHA256SUMS" "gh auth login" "gh attestation verify FILE --repo someone/notchprobe"; do
+  grep -qF -- "$text" <<<"$notes" || { echo "FAIL: the notes do not say $text"; failed=1; }
+done
+# After the changelog's section, every line is a heading, a blank or one whole
+# paragraph: no line of the notes continues the one above it.
+if awk 'prev != "" && $0 != "" && $0 !~ /^(#|[ \t]*([-*+]|[0-9]+[.)]) )/ && !fenced { bad = 1 }
+        /^```/ { fenced = !fenced } { prev = $0 } END { exit !bad }' <<<"$notes"; then
+  printf 'FAIL: a paragraph or item spans lines:\n%s\n' "$notes"; failed=1
+fi
+echo "release notes: $failed failed"
+((failed == 0))

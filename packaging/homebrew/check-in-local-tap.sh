@@ -1,20 +1,43 @@
 #!/usr/bin/env bash
-# On a Mac with Homebrew: writes the formula for the source archive TARBALL into a
-# local tap, then installs it from source, tests and audits it as a tap's user and
-# Homebrew's reviewers would, and runs what it installed. Publishes nothing.
-#   packaging/homebrew/check-in-local-tap.sh TARBALL HOMEPAGE
+# On a Mac with Homebrew: puts the formula for the release in RELEASE_DIR (as
+# packaging/release.sh made it there: the source archive and, on a Mac, the bottles)
+# into a local tap, with the bottles' root URL at RELEASE_DIR. It then installs it
+# from source, and pours the bottle, testing and auditing each as a tap's user and
+# Homebrew's reviewers would, and runs what each installed. Publishes nothing.
+#   packaging/homebrew/check-in-local-tap.sh RELEASE_DIR HOMEPAGE
 set -euo pipefail
-tarball=$(cd "$(dirname "$1")" && pwd)/$(basename "$1") homepage=$2
+release=$(cd "$1" && pwd) homepage=$2
 cd "$(dirname "$0")/../.."
+version=$(packaging/version.sh)
 export HOMEBREW_NO_AUTO_UPDATE=1
 tap=local/notchprobe
 [ -d "$(brew --repository "$tap")" ] || brew tap-new --no-git "$tap"
 formula="$(brew --repository "$tap")/Formula/notchprobe.rb"
-sum=$(shasum -a 256 "$tarball" | cut -d ' ' -f 1)
-packaging/homebrew/formula.sh "file://$tarball" "$sum" "$homepage" >"$formula"
+# Prints the checksum of the release's file NAME, as SHA256SUMS lists it.
+sum() { awk -v name="$1" '$2 == name {print $1}' "$release/SHA256SUMS"; }
+bottles=()
+for tag in arm64_monterey monterey; do
+  bottles+=("$tag:$(sum "notchprobe-$version.$tag.bottle.tar.gz")")
+done
+packaging/homebrew/formula.sh "file://$release/notchprobe-$version.tar.gz" "$(sum "notchprobe-$version.tar.gz")" \
+  "$homepage" "file://$release" "${bottles[@]}" >"$formula"
 cat "$formula"
 # NOTE: Homebrew 6 trusts a third-party tap's formula when it is named in full.
+# The source build first, so that --build-from-source stays proven.
 brew install --build-from-source "$tap/notchprobe"
 brew test "$tap/notchprobe"
+tests/expect-clean-run.sh "$(brew --prefix)/bin/notchprobe"
+# NOTE: one version installs once; and --force-bottle stops rather than build
+# where no bottle fits this Mac.
+brew uninstall "$tap/notchprobe"
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+status=0
+brew install --force-bottle "$tap/notchprobe" >"$log" 2>&1 || status=$?
+cat "$log"
+[ "$status" = 0 ] || { echo "the bottle did not pour (brew install: status $status)" >&2; exit 1; }
+grep -q "Pouring notchprobe" "$log" || { echo "brew installed notchprobe without pouring the bottle" >&2; exit 1; }
+brew test "$tap/notchprobe"
 brew audit --strict "$tap/notchprobe"
+tests/expect-universal.sh "$(brew --prefix)/bin/notchprobe"
 tests/expect-clean-run.sh "$(brew --prefix)/bin/notchprobe"

@@ -75,7 +75,7 @@ tar -xzf "$out/$name.tar.gz" -C "$work/source"
 diff -r -x .git "$work/tree" "$work/source/$name" >/dev/null || fail "the source archive is not the committed tree"
 if cmake -S "$work/source/$name" -B "$work/source-build" -DBUILD_TESTING=OFF >"$work/plain.log" 2>&1 &&
   cmake --build "$work/source-build" >>"$work/plain.log" 2>&1; then
-  bash "$here/expect-clean-run.sh" --windowless "$work/source-build/notchprobe" >/dev/null ||
+  on_macos bash "$here/expect-clean-run.sh" --windowless "$work/source-build/notchprobe" >/dev/null ||
     fail "the binary built from the source archive did not print the line"
 else
   cat "$work/plain.log"
@@ -88,7 +88,7 @@ listed=$(tar -tzf "$out/$binary_archive")
 for file in bin/notchprobe share/man/man1/notchprobe.1 share/doc/notchprobe/README.md; do
   grep -qx "${binary_archive%.tar.gz}/$file" <<<"$listed" || fail "the binary archive has no $file"
 done
-bash "$here/expect-release-archive.sh" --windowless "$out/$binary_archive" >/dev/null ||
+on_macos bash "$here/expect-release-archive.sh" --windowless "$out/$binary_archive" >/dev/null ||
   fail "the binary from the archive did not run clean"
 
 # The formula: the source archive at BASEURL, with its checksum, in valid Ruby.

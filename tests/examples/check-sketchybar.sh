@@ -49,7 +49,8 @@ done
 # The lines for sketchybarrc add a hidden item whose script is the plugin, run on
 # display_change; the bar's own start-up run of that script sets the gap.
 : >"$SKETCHYBAR_CALLS"
-CONFIG_DIR=$examples/sketchybar sh "$examples/sketchybar/sketchybarrc"
+macos_tools
+PATH=$macos_path CONFIG_DIR=$examples/sketchybar sh "$examples/sketchybar/sketchybarrc"
 added=$(tr '\n' ' ' <"$SKETCHYBAR_CALLS")
 for part in '--add item notch left ' '--set notch drawing=off ' '--subscribe notch display_change '; do
   [[ $added == *"$part"* ]] || fail "sketchybarrc: '$part' not in: $added"
@@ -58,7 +59,7 @@ script=$(sed -n 's/^script=//p' "$SKETCHYBAR_CALLS")
 [ "$script" = "$plugin" ] || fail "sketchybarrc: the item runs '$script', not $plugin"
 standin_prints '{"top":32.0,"notchWidth":185.0}'
 : >"$SKETCHYBAR_CALLS"
-NOTCHPROBE=$standin "$script" || fail "sketchybarrc: $script did not run"
+PATH=$macos_path NOTCHPROBE=$standin "$script" || fail "sketchybarrc: $script did not run"
 [ "$(tr '\n' ' ' <"$SKETCHYBAR_CALLS")" = "--bar notch_width=185 " ] || fail "sketchybarrc: its script set no gap"
 
 echo "SketchyBar recipe: ${#shells[@]} shells (${shells[*]}), ${#locales[@]} locales, $failed failed"

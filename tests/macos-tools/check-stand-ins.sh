@@ -47,7 +47,7 @@ if command -v apt-get >/dev/null; then
   # The test command installs both on Debian, so they must be there.
   table+='
 0|set -- $(tar --version) && echo "$1"|bsdtar|tar is bsdtar
-0|awk -version|awk version 20220912|awk is the original awk'
+0|set -- $(awk -version) && echo "$1 $2"|awk version|awk is the original awk (mawk and gawk name themselves)'
 fi
 
 while IFS='|' read -r status command prints why; do

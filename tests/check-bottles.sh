@@ -6,6 +6,10 @@
 #   tests/check-bottles.sh SOURCE_DIR WORK_DIR
 set -euo pipefail
 source_dir=$1 work=$2
+# shellcheck source=tests/need-tool.sh
+source "$source_dir/tests/need-tool.sh"
+need_macos_tools tar
+need_perl_archive_modules
 rm -rf "$work" && mkdir -p "$work"
 macos_path=$(bash "$source_dir/tests/macos-tools/path.sh" "$work/macos")
 bottle() { PATH=$macos_path bash "$source_dir/packaging/homebrew/bottle.sh" "$@"; }

@@ -8,6 +8,9 @@ set -euo pipefail
 source_dir=$1 work=$2
 bash=$(command -v bash)
 failed=0 machines=0
+# shellcheck source=tests/need-tool.sh
+source "$source_dir/tests/need-tool.sh"
+need_macos_tools awk
 macos_path=$(bash "$source_dir/tests/macos-tools/path.sh" "$work-macos")
 
 # Records a failure: the case, and how it went wrong.

@@ -96,6 +96,14 @@ if PATH=$macos_path bash "$script" https://example.org/notchprobe-1.0.0.tar.gz "
 else
   echo "formula.sh refused plain bottles" >&2; fail=1
 fi
+# The order brew reads: it pours the first bottle of the Mac's architecture whose
+# release is not newer, so each architecture lists its newest release first, given
+# in any order. golden_gate (macOS 27) is the newest name brew knows.
+ordered=$(PATH=$macos_path bash "$script" https://example.org/n.tar.gz "$sum" https://example.org https://example.org/dl \
+  "monterey:$sum" "arm64_monterey:$sum" "sequoia:$sum" "arm64_sequoia:$sum" "arm64_golden_gate:$sum" |
+  sed -n 's/^    sha256 cellar: :any_skip_relocation, \([a-z0-9_]*\): .*/\1/p' | tr '\n' ' ')
+[ "$ordered" = "arm64_golden_gate arm64_sequoia arm64_monterey sequoia monterey " ] ||
+  { echo "the bottles are listed as: $ordered" >&2; fail=1; }
 #   bottle arguments, refused|why
 while IFS='|' read -r bottle_args why; do
   read -ra words <<<"$bottle_args"
@@ -107,6 +115,8 @@ http://example.org/dl monterey:$sum|a root URL that is not https
 https://example.org/#{system("id")} monterey:$sum|a root URL that would break out of its string
 https://example.org/dl bigsur:$sum|a tag Homebrew does not know
 https://example.org/dl x86_64_linux:$sum|a Linux tag
+https://example.org/dl el_capitan:$sum|a release brew has dropped
+https://example.org/dl arm64_mojave:$sum|and its arm64 form
 https://example.org/dl monterey|a tag without a checksum
 https://example.org/dl monterey:${sum}0|a checksum too long
 https://example.org/dl monterey:$sum monterey:$other|two bottles for one tag

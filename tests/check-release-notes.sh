@@ -6,6 +6,9 @@
 #   tests/check-release-notes.sh SOURCE_DIR WORK_DIR
 set -euo pipefail
 source_dir=$1 work=$2
+# shellcheck source=tests/need-tool.sh
+source "$source_dir/tests/need-tool.sh"
+need_macos_tools awk
 rm -rf "$work" && mkdir -p "$work/tree/doc" "$work/tree/packaging"
 macos_path=$(bash "$source_dir/tests/macos-tools/path.sh" "$work/macos")
 cp "$source_dir"/packaging/{release-notes.sh,version.sh} "$work/tree/packaging/"

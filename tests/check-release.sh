@@ -4,7 +4,7 @@
 # writes; then that it stops, leaving no release file behind, where it must. The
 # release scripts run with stand-ins for macOS's tools, as they run on a Mac.
 #   tests/check-release.sh SOURCE_DIR WORK_DIR
-# Exits 77 (skipped) where SOURCE_DIR is not a git checkout, as in a source archive.
+# Exits 77 (not run) where SOURCE_DIR is not a git clone, as in a source archive.
 set -euo pipefail
 export LC_ALL=C
 source_dir=$1 work=$2
@@ -23,8 +23,12 @@ source "$here/../tools/setup.sh"
 # Commits everything in the git checkout DIR.
 commit() { git -C "$1" add -A && git -C "$1" -c user.name=check -c user.email=check@localhost commit -qm "$2"; }
 
+# shellcheck source=tests/need-tool.sh
+source "$here/need-tool.sh"
+need_tool git git git
 git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1 ||
-  { echo "not run: $source_dir is not a git checkout"; exit 77; }
+  { echo "not run: $source_dir is not a git clone"; exit 77; }
+need_macos_tools awk tar
 rm -rf "$work" && mkdir -p "$work/tree"
 macos_path=$(bash "$here/macos-tools/path.sh" "$work/macos")
 # Runs COMMAND with macOS's tools.

@@ -6,6 +6,9 @@
 #   tests/check-tap.sh SOURCE_DIR WORK_DIR
 set -euo pipefail
 source_dir=$1 work=$2
+# shellcheck source=tests/need-tool.sh
+source "$source_dir/tests/need-tool.sh"
+need_tool git git git
 rm -rf "$work" && mkdir -p "$work"
 macos_path=$(bash "$source_dir/tests/macos-tools/path.sh" "$work/macos")
 failed=0

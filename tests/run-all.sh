@@ -56,6 +56,41 @@ expect_tests() {
   return 1
 }
 
+# Prints "NAME: REASON" for each test that the JUnit file RESULTS lists as not run,
+# the reason being the first line it printed.
+not_run() {
+  awk '
+    /<testcase / { name = $0; sub(/.*<testcase name="/, "", name); sub(/".*/, "", name)
+                   skipped = ($0 ~ /status="notrun"/) }
+    skipped && /<system-out>/ { line = $0; sub(/.*<system-out>/, "", line)
+                                gsub(/&apos;/, "\047", line); gsub(/&quot;/, "\"", line)
+                                gsub(/&lt;/, "<", line); gsub(/&gt;/, ">", line); gsub(/&amp;/, "\\&", line)
+                                print name ": " line; skipped = 0 }
+  ' "$1"
+}
+
+# NOTE: on Debian the tools of every check were installed above, so a check that
+# did not run is a fault, named here. The release check alone may not run, outside
+# a git clone (a source archive), and is then named at the end; CI must run it.
+release_not_run=
+expect_every_test_ran() {
+  local results=$1 skipped line faults=()
+  command -v apt-get >/dev/null || return 0
+  skipped=$(not_run "$results")
+  while IFS= read -r line; do
+    [ -n "$line" ] || continue
+    case $line in
+      "release_script_makes_every_file: not run: "*" is not a git clone")
+        if [ "${CI:-}" = true ]; then faults+=("$line"); else release_not_run=$line; fi ;;
+      *) faults+=("$line") ;;
+    esac
+  done <<<"$skipped"
+  ((${#faults[@]} == 0)) && return 0
+  echo "these checks did not run, though the test command installed their tools:" >&2
+  printf '  %s\n' "${faults[@]}" >&2
+  return 1
+}
+
 # Unit, whole-run and process tests; the AppKit boundary against GNUstep; the man
 # page, the diagram, the workflow and the formula; formatting; install; memcheck.
 stage dev
@@ -69,6 +104,7 @@ if command -v apt-get >/dev/null; then
     notchprobe_under_memcheck hammerspoon_recipe_keeps_the_last_figures shell_recipes_pass_shellcheck \
     release_script_makes_every_file macos_tool_stand_ins_act_as_macos
 fi
+expect_every_test_ran build/dev/test-results.xml
 
 if [ "$(uname)" = Linux ]; then
   # The same tests under ASan and UBSan, then a bounded fuzz run, with clang 19: the
@@ -95,9 +131,12 @@ if grep -E -- '-Werror([^=]|$)' "$plain/compile_commands.json"; then
 fi
 cmake "$plain" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build "$plain" --config Release --parallel
-ctest --test-dir "$plain" --build-config Release --output-on-failure
+ctest --test-dir "$plain" --build-config Release --output-on-failure --output-junit test-results.xml
+expect_every_test_ran "$plain/test-results.xml"
 # Nix gives absolute install folders, which the prefix does not reach; the install
 # must still honour DESTDIR, and its test find the files there.
 cmake "$plain" -DCMAKE_INSTALL_BINDIR=/nix/store/notchprobe-test/bin \
   -DCMAKE_INSTALL_MANDIR=/nix/store/notchprobe-test/share/man >/dev/null
 ctest --test-dir "$plain" --build-config Release --output-on-failure -R '^install_honours_destdir$'
+
+[ -z "$release_not_run" ] || echo "$release_not_run"

@@ -3,6 +3,11 @@
 # recipe in.
 # shellcheck shell=bash
 
+# The recipes run on macOS's awk.
+# shellcheck source=tests/need-tool.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../need-tool.sh"
+need_macos_tools awk
+
 # The stand-in sits in a folder whose name holds a space and a quote, so that a
 # recipe which does not quote the tool's path fails.
 standin="${work:?set work before sourcing}/it's here/notchprobe"

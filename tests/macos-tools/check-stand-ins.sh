@@ -9,6 +9,9 @@ if [ "$(uname)" = Darwin ]; then
   echo "not run: on a Mac the tools are macOS's own"
   exit 77
 fi
+# shellcheck source=tests/need-tool.sh
+source "$(dirname "$0")/../need-tool.sh"
+need_macos_tools awk tar
 path=$(bash "$(dirname "$0")/path.sh" "$work/macos")
 cd "$work"
 printf 'one a\ntwo a\n' >two-lines
@@ -43,12 +46,10 @@ table='0|wc -l <two-lines|       2|a count right-aligned in eight columns
 1|find -name two-lines|-|a path must come first
 1|find . -printf %f|-|no -printf
 0|find . -name two-lines|./two-lines|the portable form'
-if command -v apt-get >/dev/null; then
-  # The test command installs both on Debian, so they must be there.
-  table+='
+# shellcheck disable=SC2016 # the commands run later, in their own shell
+table+='
 0|set -- $(tar --version) && echo "$1"|bsdtar|tar is bsdtar
 0|set -- $(awk -version) && echo "$1 $2"|awk version|awk is the original awk (mawk and gawk name themselves)'
-fi
 
 while IFS='|' read -r status command prints why; do
   cases=$((cases + 1))

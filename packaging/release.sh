@@ -15,10 +15,11 @@
 #   BUILDINFO                           the commit, and the tools that built it
 #   SHA256SUMS                          of every other file, for shasum -a 256 -c
 # The same commit gives the same bytes: entry times are the commit's (or
-# SOURCE_DATE_EPOCH's), the umask is fixed, and the archives' owners are 0 where the
-# CMake in use allows it. It stops, with nothing left in OUTDIR, where the versions
-# disagree, the tree has uncommitted changes, OUTDIR holds a release already, or
-# any file cannot be made.
+# SOURCE_DATE_EPOCH's) and the umask is fixed. The binary archive's owner ids are 0
+# where the CMake in use allows it (4.3 and later), but CPack takes the owner's and
+# group's names from the builder's disk. It stops, with nothing left in OUTDIR,
+# where the versions disagree, the tree has uncommitted changes, OUTDIR holds a
+# release already, or any file cannot be made.
 set -euo pipefail
 if [ $# -ne 3 ]; then
   echo "usage: $0 OUTDIR BASEURL HOMEPAGE" >&2

@@ -41,9 +41,10 @@ if [ -n "$root_url" ] && [[ ! $root_url =~ ^(https://|file:///)$plain$ ]]; then
   echo "formula.sh: ROOT_URL must be https:// or file:/// and plain URL characters: $root_url" >&2
   exit 2
 fi
-# The bottle block: arm64 tags first, as brew audit wants, and the digests in one
-# column.
-arm=() intel=() width=0 seen=" "
+# The bottle block: arm64 tags first, as brew audit wants, each architecture's
+# newest release first, since brew pours the first that is not newer than the Mac
+# (an arm64_monterey above arm64_sequoia would shadow it); the digests in one column.
+ranked=() width=0 seen=" "
 for bottle; do
   tag=${bottle%%:*} sum=${bottle#*:}
   if [[ $bottle != *:* ]] || ! is_bottle_tag "$tag"; then
@@ -57,15 +58,15 @@ for bottle; do
   case $seen in *" $tag "*) echo "formula.sh: two bottles for $tag" >&2; exit 2 ;; esac
   seen+="$tag "
   ((${#tag} <= width)) || width=${#tag}
-  case $tag in arm64_*) arm+=("$bottle") ;; *) intel+=("$bottle") ;; esac
+  ranked+=("$(printf '%03d' "$(bottle_tag_rank "$tag")") $bottle")
 done
 bottles=
 if [ -n "$root_url" ]; then
   bottles=$'\n  bottle do\n    root_url "'"$root_url"$'"\n'
-  for bottle in ${arm[@]+"${arm[@]}"} ${intel[@]+"${intel[@]}"}; do
+  while read -r _ bottle; do
     tag=${bottle%%:*}
     bottles+=$(printf '    sha256 cellar: :any_skip_relocation, %-*s "%s"' $((width + 1)) "$tag:" "${bottle#*:}")$'\n'
-  done
+  done < <(printf '%s\n' ${ranked[@]+"${ranked[@]}"} | sort)
   bottles+="  end"$'\n'
 fi
 

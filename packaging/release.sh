@@ -10,6 +10,7 @@
 #                                       install rules (macos-universal on a Mac)
 #   notchprobe-VERSION.TAG.bottle.tar.gz  on a Mac, Homebrew bottles of that same
 #                                       installed tree, for arm64_monterey and monterey
+#   notchprobe-VERSION.tgz              on a Mac, the npm package of that same tree
 #   notchprobe.rb                       the Homebrew formula: the source archive, and
 #                                       on a Mac the bottles at BASEURL
 #   BUILDINFO                           the commit, and the tools that built it
@@ -100,8 +101,9 @@ binaries=("$work/cpack/$name"-*.tar.gz)
 binary_archive=$(basename "${binaries[0]}")
 mv "${binaries[0]}" "$stage/$binary_archive"
 
-# Bottles hold the binary archive's own tree, so that both ship the same bytes.
-bottles=()
+# Bottles and the npm package hold the binary archive's own tree, so that all of
+# them ship the same bytes.
+bottles=() npm_package=()
 if [[ $binary_archive == *-macos-universal.tar.gz ]]; then
   tar -xzf "$stage/$binary_archive" -C "$work"
   bash packaging/homebrew/bottle.sh "$work/${binary_archive%.tar.gz}" "$stage" arm64_monterey monterey >/dev/null ||
@@ -109,8 +111,11 @@ if [[ $binary_archive == *-macos-universal.tar.gz ]]; then
   for tag in arm64_monterey monterey; do
     bottles+=("$tag:$(cd "$stage" && sha256 "$name.$tag.bottle.tar.gz" | cut -d ' ' -f 1)")
   done
+  bash packaging/npm/pack.sh "$work/${binary_archive%.tar.gz}" "$stage" "$homepage" >/dev/null ||
+    die "the npm package could not be made"
+  npm_package=("$name.tgz")
 else
-  echo "no universal macOS binary here ($binary_archive), so no Homebrew bottles"
+  echo "no universal macOS binary here ($binary_archive), so no Homebrew bottles and no npm package"
 fi
 
 sum=$(cd "$stage" && sha256 "$source_archive" | cut -d ' ' -f 1)
@@ -138,6 +143,7 @@ compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
 
 files=("$source_archive" "$binary_archive")
 for bottle in ${bottles[@]+"${bottles[@]}"}; do files+=("$name.${bottle%%:*}.bottle.tar.gz"); done
+files+=(${npm_package[@]+"${npm_package[@]}"})
 files+=(notchprobe.rb BUILDINFO)
 (cd "$stage" && sha256 "${files[@]}") >"$stage/SHA256SUMS"
 files+=(SHA256SUMS)

@@ -49,9 +49,14 @@ out=$work/release
   { cat "$work/release.log"; echo "FAIL: release.sh did not make a release"; exit 1; }
 binary_archive=$(cd "$out" && ls "$name"-*-*.tar.gz)
 release_files=("$name.tar.gz" "$binary_archive" notchprobe.rb BUILDINFO SHA256SUMS)
-# A universal binary, on a Mac, comes with Homebrew's bottles of it.
-[[ $binary_archive != *-macos-universal.tar.gz ]] ||
-  release_files+=("$name.arm64_monterey.bottle.tar.gz" "$name.monterey.bottle.tar.gz")
+# A universal binary, on a Mac, comes with Homebrew's bottles of it and the npm
+# package that carries it; elsewhere the script says there are none.
+if [[ $binary_archive == *-macos-universal.tar.gz ]]; then
+  release_files+=("$name.arm64_monterey.bottle.tar.gz" "$name.monterey.bottle.tar.gz" "$name.tgz")
+else
+  grep -q "so no Homebrew bottles and no npm package" "$work/release.log" ||
+    fail "release.sh did not say why it made no bottles or npm package: $(cat "$work/release.log")"
+fi
 [ "$(cd "$out" && ls -A | sort)" = "$(printf '%s\n' "${release_files[@]}" | sort)" ] ||
   fail "OUTDIR holds other files than the release's: $(ls -A "$out")"
 (cd "$out" && sha256 -c SHA256SUMS >/dev/null) || fail "the checksums do not check"

@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# Packs the npm package from a made-up installed tree holding TOOL, as a release
+# does, and checks the tarball: the same bytes twice, the files and modes, the
+# manifest, the refusals; then installs it offline into a made-up project and holds
+# the API and the command to every case (package.test.mjs), and, given TSC_PREFIX,
+# compiles a use of its types with tsc --strict in both module systems.
+#   tests/npm/check-package.sh SOURCE_DIR WORK_DIR TOOL [TSC_PREFIX]
+set -euo pipefail
+source_dir=$1 work=$2 tool=$3 tsc_prefix=${4:-}
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/need-tool.sh
+source "$(dirname "$0")/../need-tool.sh"
+need_tool node "Node.js" nodejs
+need_tool npm "npm" npm
+rm -rf "$work" && mkdir -p "$work"
+work=$(cd "$work" && pwd)
+pack() { bash "$source_dir/packaging/npm/pack.sh" "$@"; }
+version=$(bash "$source_dir/packaging/version.sh" "$source_dir")
+homepage=https://github.com/made-up/notchprobe
+tarball=notchprobe-$version.tgz
+failed=0
+fail() {
+  echo "FAIL: $*"
+  failed=$((failed + 1))
+}
+
+stage=$work/stage
+mkdir -p "$stage/bin" "$stage/share/man/man1"
+cp "$tool" "$stage/bin/notchprobe"
+echo '.Dd page' >"$stage/share/man/man1/notchprobe.1"
+pack "$stage" "$work/out" "$homepage" >/dev/null || { echo "FAIL: pack.sh refused a good tree"; exit 1; }
+[ "$(ls -A "$work/out")" = "$tarball" ] || fail "OUTDIR holds: $(ls -A "$work/out")"
+# Again, from touched files under another umask: the same bytes.
+touch "$stage/bin/notchprobe"
+(umask 077 && pack "$stage" "$work/again" "$homepage" >/dev/null)
+cmp -s "$work/out/$tarball" "$work/again/$tarball" || fail "a second pack gave other bytes"
+
+# The files, each with its mode: the tool and the command executable, as Electron
+# needs the tool packed; nothing else.
+listed=$(tar -tvzf "$work/out/$tarball" | awk '{print $1, $NF}' | sort -k 2)
+expected='-rw-r--r-- package/README.md
+-rwxr-xr-x package/bin/notchprobe
+-rwxr-xr-x package/cli.js
+-rw-r--r-- package/index.d.mts
+-rw-r--r-- package/index.d.ts
+-rw-r--r-- package/index.js
+-rw-r--r-- package/index.mjs
+-rw-r--r-- package/package.json'
+[ "$listed" = "$expected" ] || fail "the tarball holds:
+$listed"
+mkdir "$work/unpacked"
+tar -xzf "$work/out/$tarball" -C "$work/unpacked"
+cmp -s "$tool" "$work/unpacked/package/bin/notchprobe" || fail "bin/notchprobe is not the installed tool"
+grep -q "$homepage#readme" "$work/unpacked/package/README.md" || fail "the package's README does not link the project"
+
+# The manifest: what npm, Node, TypeScript and trusted publishing read.
+problems=$(node -e '
+  const [file, version, homepage] = process.argv.slice(1);
+  const m = JSON.parse(require("node:fs").readFileSync(file, "utf8"));
+  const problems = [];
+  const want = (ok, what) => ok || problems.push(what);
+  want(m.name === "notchprobe" && m.version === version, `name and version ${m.name} ${m.version}`);
+  want(m.homepage === homepage && m.repository.url === `git+${homepage}.git`, "homepage and repository");
+  want(!("os" in m) && !("cpu" in m), "an os or cpu limit, which fails every install elsewhere");
+  want(!m.scripts && !m.dependencies && !m.optionalDependencies, "scripts or dependencies");
+  want(m.bin.notchprobe === "cli.js" && m.engines.node, "bin and engines");
+  const dot = m.exports["."];
+  want(JSON.stringify(Object.keys(dot)) === "[\"import\",\"require\"]", "exports: import and require");
+  for (const form of ["import", "require"])
+    want(Object.keys(dot[form])[0] === "types" && Object.keys(dot[form]).at(-1) === "default", `${form}: types first, default last`);
+  console.log(problems.join("; "));
+' "$work/unpacked/package/package.json" "$version" "$homepage")
+[ -z "$problems" ] || fail "package.json: $problems"
+
+# Refusals: status 2, a reason, and no OUTDIR made.
+#   why|STAGE|HOMEPAGE|what it says
+mkdir -p "$work/plain-file/bin" "$work/empty"
+printf 'x\n' >"$work/plain-file/bin/notchprobe"
+while IFS='|' read -r why tree page says; do
+  status=0
+  pack "$tree" "$work/refused" "$page" >"$work/said" 2>&1 || status=$?
+  [ "$status" = 2 ] || fail "$why: status $status, not 2"
+  grep -qF "$says" "$work/said" || fail "$why: no '$says' in: $(cat "$work/said")"
+  [ ! -e "$work/refused" ] || fail "$why: wrote $(ls -A "$work/refused")"
+done <<CASES
+a tree without the tool|$work/empty|$homepage|holds no executable bin/notchprobe
+a tool that is not executable|$work/plain-file|$homepage|holds no executable bin/notchprobe
+a homepage that is not https|$stage|http://github.com/made-up/notchprobe|must be https://
+a homepage that would leave its string|$stage|https://github.com/a"b|must be https://
+CASES
+
+# Installed offline, as a user's project installs it, then the API and the command.
+project=$work/project
+mkdir -p "$project"
+echo '{ "name": "made-up-app", "version": "1.0.0", "private": true }' >"$project/package.json"
+(cd "$project" && npm install --offline --no-audit --no-fund --ignore-scripts --loglevel=error "$work/out/$tarball") \
+  >"$work/install.log" 2>&1 || { cat "$work/install.log"; echo "FAIL: npm could not install the tarball offline"; exit 1; }
+NOTCHPROBE_PROJECT=$project node --test "$here/package.test.mjs" >"$work/test.log" 2>&1 ||
+  { cat "$work/test.log"; fail "the API or the command"; }
+grep -E '^# (pass|fail) ' "$work/test.log" || true
+bash "$source_dir/tests/expect-npm-package.sh" "$work/out/$tarball" >"$work/expect.log" 2>&1 ||
+  { cat "$work/expect.log"; fail "expect-npm-package.sh"; }
+
+if [ -n "$tsc_prefix" ]; then
+  tsc=$tsc_prefix/node_modules/typescript/bin/tsc
+  if [ ! -f "$tsc" ] && ! npm install --silent --no-save --no-audit --no-fund --prefix "$tsc_prefix" typescript@5.9.3; then
+    echo "FAIL: could not download TypeScript 5.9.3 from npm; the types are not checked"
+    exit 1
+  fi
+  cp "$here"/types/* "$project/"
+  # Each use compiles; a figure taken for a string, or a misspelt option, must not.
+  (cd "$project" && node "$tsc" --strict --noEmit --module node16 --moduleResolution node16 --target es2022 \
+    uses-import.mts uses-require.cts) >"$work/tsc.log" 2>&1 ||
+    { cat "$work/tsc.log"; fail "the types"; }
+fi
+
+((failed == 0)) || exit 1
+echo "npm package: packed twice alike, installed offline, the API and command held to every case${tsc_prefix:+, the types compiled strict}"

@@ -16,6 +16,10 @@ notes=$(awk '
 [ -n "$(printf '%s' "$notes" | tr -d '[:space:]')" ] ||
   { echo "release-notes.sh: CHANGELOG.md's newest dated section is empty" >&2; exit 1; }
 version=$(bash "$(dirname "$0")/version.sh" "$top")
+# The changelog names the repository's owner OWNER, as the README does; the notes
+# are for one repository, and name its owner.
+owner=${repo%%/*}
+notes=${notes//OWNER\//$owner/}
 
 # Joins each paragraph and list item into one line; headings, blank lines and
 # fenced code stay as they are.
@@ -43,6 +47,8 @@ unwrap() {
 ### Install
 
 With Homebrew, on any Mac from macOS 12, Apple silicon or Intel, which pours a ready-made binary: \`brew install $repo/notchprobe\` (the tap is \`${repo%/*}/homebrew-notchprobe\`).
+
+For Node, Electron and Raycast: \`npm install notchprobe\`, whose package carries the same binary.
 
 Or download \`notchprobe-$version-macos-universal.tar.gz\` and \`SHA256SUMS\` with \`curl -LO\`, check them, unpack the archive and install \`bin/notchprobe\` and \`share/man/man1/notchprobe.1\`, as the README's "From a release" shows. The binary is not notarized, so macOS refuses a copy downloaded with a web browser until \`xattr -d com.apple.quarantine\` removes its quarantine attribute.
 

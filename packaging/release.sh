@@ -139,6 +139,7 @@ compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
   fi
   echo "cmake: $(cmake --version | head -n 1)"
   echo "git: $(git --version)"
+  ((${#npm_package[@]} == 0)) || echo "npm: $(npm --version) (node $(node --version))"
 } >"$stage/BUILDINFO"
 
 files=("$source_archive" "$binary_archive")

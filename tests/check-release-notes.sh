@@ -33,7 +33,7 @@ lines.
   over two lines.
   - A nested item,
     wrapped too.
-- A short item.
+- A short item: `brew install OWNER/notchprobe/notchprobe`.
 1. A numbered item
    wrapped.
 
@@ -52,7 +52,7 @@ expected='A paragraph wrapped over three lines.
 
 - An item wrapped over two lines.
   - A nested item, wrapped too.
-- A short item.
+- A short item: `brew install someone/notchprobe/notchprobe`.
 1. A numbered item wrapped.
 
 ```sh
@@ -67,7 +67,7 @@ failed=0
 [ "${notes%%$'\n\n'### Install*}"$'\n\n'"### Install" = "$expected" ] ||
   { printf 'FAIL: the notes begin:\n%s\n' "$notes"; failed=1; }
 for text in "brew install someone/notchprobe/notchprobe" "notchprobe-2.1.0-macos-universal.tar.gz" \
-  "shasum -a 256 -c SHA256SUMS" "gh auth login" "gh attestation verify FILE --repo someone/notchprobe"; do
+  "npm install notchprobe" "shasum -a 256 -c SHA256SUMS" "gh auth login" "gh attestation verify FILE --repo someone/notchprobe"; do
   grep -qF -- "$text" <<<"$notes" || { echo "FAIL: the notes do not say $text"; failed=1; }
 done
 # After the changelog's section, every line is a heading, a blank or one whole
@@ -76,5 +76,6 @@ if awk 'prev != "" && $0 != "" && $0 !~ /^(#|[ \t]*([-*+]|[0-9]+[.)]) )/ && !fen
         /^```/ { fenced = !fenced } { prev = $0 } END { exit !bad }' <<<"$notes"; then
   printf 'FAIL: a paragraph or item spans lines:\n%s\n' "$notes"; failed=1
 fi
+! grep -n OWNER <<<"$notes" || { echo "FAIL: the notes name OWNER, not someone"; failed=1; }
 echo "release notes: $failed failed"
 ((failed == 0))

@@ -9,7 +9,7 @@ export interface NotchFigures {
 export interface NotchprobeOptions {
   /** A notchprobe executable to run instead of the packaged one, on any platform. */
   binary?: string;
-  /** How long to wait for the tool, in milliseconds; 10000 by default. */
+  /** How long to wait for the tool: a whole number of milliseconds above 0; 10000 by default. */
   timeout?: number;
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Packs the npm package from a made-up installed tree holding TOOL, as a release
-# does, and checks the tarball: the same bytes twice, the files and modes, the
+# does with macOS's tools, and checks the tarball: the same bytes twice, the files and modes, the
 # manifest, the refusals; then installs it offline into a made-up project and holds
 # the API and the command to every case (package.test.mjs), and, given TSC_PREFIX,
 # compiles a use of its types with tsc --strict in both module systems.
@@ -14,7 +14,9 @@ need_tool node "Node.js" nodejs
 need_tool npm "npm" npm
 rm -rf "$work" && mkdir -p "$work"
 work=$(cd "$work" && pwd)
-pack() { bash "$source_dir/packaging/npm/pack.sh" "$@"; }
+# pack.sh runs on a Mac in the release, so here it runs with macOS's tools.
+macos_path=$(bash "$source_dir/tests/macos-tools/path.sh" "$work/macos" 2>/dev/null)
+pack() { PATH=$macos_path bash "$source_dir/packaging/npm/pack.sh" "$@"; }
 version=$(bash "$source_dir/packaging/version.sh" "$source_dir")
 homepage=https://github.com/made-up/notchprobe
 tarball=notchprobe-$version.tgz

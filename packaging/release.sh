@@ -103,7 +103,7 @@ mv "${binaries[0]}" "$stage/$binary_archive"
 
 # Bottles and the npm package hold the binary archive's own tree, so that all of
 # them ship the same bytes.
-bottles=() npm_package=()
+bottles=() npm_package=
 if [[ $binary_archive == *-macos-universal.tar.gz ]]; then
   tar -xzf "$stage/$binary_archive" -C "$work"
   bash packaging/homebrew/bottle.sh "$work/${binary_archive%.tar.gz}" "$stage" arm64_monterey monterey >/dev/null ||
@@ -113,7 +113,7 @@ if [[ $binary_archive == *-macos-universal.tar.gz ]]; then
   done
   bash packaging/npm/pack.sh "$work/${binary_archive%.tar.gz}" "$stage" "$homepage" >/dev/null ||
     die "the npm package could not be made"
-  npm_package=("$name.tgz")
+  npm_package=$name.tgz
 else
   echo "no universal macOS binary here ($binary_archive), so no Homebrew bottles and no npm package"
 fi
@@ -139,12 +139,12 @@ compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
   fi
   echo "cmake: $(cmake --version | head -n 1)"
   echo "git: $(git --version)"
-  ((${#npm_package[@]} == 0)) || echo "npm: $(npm --version) (node $(node --version))"
+  [ -z "$npm_package" ] || echo "npm: $(npm --version) (node $(node --version))"
 } >"$stage/BUILDINFO"
 
 files=("$source_archive" "$binary_archive")
 for bottle in ${bottles[@]+"${bottles[@]}"}; do files+=("$name.${bottle%%:*}.bottle.tar.gz"); done
-files+=(${npm_package[@]+"${npm_package[@]}"})
+files+=(${npm_package:+"$npm_package"})
 files+=(notchprobe.rb BUILDINFO)
 (cd "$stage" && sha256 "${files[@]}") >"$stage/SHA256SUMS"
 files+=(SHA256SUMS)

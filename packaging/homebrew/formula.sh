@@ -44,7 +44,7 @@ fi
 # The bottle block: arm64 tags first, as brew audit wants, each architecture's
 # newest release first, since brew pours the first that is not newer than the Mac
 # (an arm64_monterey above arm64_sequoia would shadow it); the digests in one column.
-ranked=() width=0 seen=" "
+width=0 seen=" "
 for bottle; do
   tag=${bottle%%:*} sum=${bottle#*:}
   if [[ $bottle != *:* ]] || ! is_bottle_tag "$tag"; then
@@ -58,15 +58,17 @@ for bottle; do
   case $seen in *" $tag "*) echo "formula.sh: two bottles for $tag" >&2; exit 2 ;; esac
   seen+="$tag "
   ((${#tag} <= width)) || width=${#tag}
-  ranked+=("$(printf '%03d' "$(bottle_tag_rank "$tag")") $bottle")
 done
 bottles=
 if [ -n "$root_url" ]; then
   bottles=$'\n  bottle do\n    root_url "'"$root_url"$'"\n'
-  while read -r _ bottle; do
-    tag=${bottle%%:*}
-    bottles+=$(printf '    sha256 cellar: :any_skip_relocation, %-*s "%s"' $((width + 1)) "$tag:" "${bottle#*:}")$'\n'
-  done < <(printf '%s\n' ${ranked[@]+"${ranked[@]}"} | sort)
+  # shellcheck disable=SC2086 # macos_names is a list of words
+  for tag in $(printf 'arm64_%s ' $macos_names) $macos_names; do
+    for bottle; do
+      [ "${bottle%%:*}" = "$tag" ] || continue
+      bottles+=$(printf '    sha256 cellar: :any_skip_relocation, %-*s "%s"' $((width + 1)) "$tag:" "${bottle#*:}")$'\n'
+    done
+  done
   bottles+="  end"$'\n'
 fi
 

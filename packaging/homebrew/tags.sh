@@ -10,14 +10,3 @@ macos_names="golden_gate tahoe sequoia sonoma ventura monterey big_sur catalina"
 is_bottle_tag() {
     case " $macos_names " in *" ${1#arm64_} "*) [ -n "${1#arm64_}" ] ;; *) return 1 ;; esac
 }
-
-# Prints TAG's place in the order of a bottle block: arm64 tags before Intel ones,
-# each newest release first; requires a tag is_bottle_tag takes.
-bottle_tag_rank() {
-    local name rank=0
-    for name in $macos_names; do
-        [ "$name" = "${1#arm64_}" ] && break
-        rank=$((rank + 1))
-    done
-    case $1 in arm64_*) echo "$rank" ;; *) echo $((rank + 100)) ;; esac
-}

@@ -41,11 +41,11 @@ function runError(file, timeout, error) {
     case 'ENOENT': return says('does not exist');
     case 'EACCES': return says('is not executable');
     case 'ENOEXEC': return says('is not a program this system can run');
-    case 'ETIMEDOUT': return says(`did not finish within ${timeout} ms`);
     case 'ENOBUFS':
     case 'ERR_CHILD_PROCESS_STDIO_MAXBUFFER': return says('printed more than its one line');
   }
-  if (error.killed) return says(`did not finish within ${timeout} ms`);
+  // NOTE: execFileSync reports its timeout as ETIMEDOUT, execFile as a kill of its own.
+  if (error.killed || error.code === 'ETIMEDOUT') return says(`did not finish within ${timeout} ms`);
   if (error.signal) return says(`was ended by ${error.signal}`);
   const status = error.status ?? error.code;
   if (typeof status === 'number') return says(`exited with status ${status}`);

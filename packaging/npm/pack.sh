@@ -44,13 +44,12 @@ chmod 755 "$package/cli.js" "$package/bin/notchprobe"
 # shellcheck disable=SC2016 # JavaScript, with its own template strings
 node -e '
   const fs = require("node:fs");
-  const [file, version, homepage] = process.argv.slice(1);
+  const [file, readme, version, homepage] = process.argv.slice(1);
   const manifest = JSON.parse(fs.readFileSync(file, "utf8"));
   Object.assign(manifest, { version, homepage, repository: { type: "git", url: `git+${homepage}.git` } });
   fs.writeFileSync(file, JSON.stringify(manifest, null, 2) + "\n");
-  const readme = file.replace(/package\.json$/, "README.md");
   fs.writeFileSync(readme, fs.readFileSync(readme, "utf8").split("https://github.com/OWNER/notchprobe").join(homepage));
-' "$package/package.json" "$version" "$homepage"
+' "$package/package.json" "$package/README.md" "$version" "$homepage"
 
 mkdir -p "$out"
 made=$(mktemp -d "$out/.npm.XXXXXX")

@@ -10,8 +10,8 @@ source_dir=$1 work=$2 tool=$3 tsc_prefix=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/need-tool.sh
 source "$(dirname "$0")/../need-tool.sh"
-need_tool node "Node.js" nodejs
-need_tool npm "npm" npm
+need_tool node "Node.js" "nodejs; Homebrew: node"
+need_tool npm "npm" "npm; Homebrew: node"
 rm -rf "$work" && mkdir -p "$work"
 work=$(cd "$work" && pwd)
 # pack.sh runs on a Mac in the release, so here it runs with macOS's tools.

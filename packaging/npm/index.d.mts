@@ -1,2 +1,2 @@
 export { notchprobe, notchprobeSync } from './index.js';
-export type { NotchFigures, NotchprobeOptions } from './index.js';
+export type { NotchFigures, NotchprobeError, NotchprobeOptions } from './index.js';

@@ -37,7 +37,7 @@ cleanup() { rm -rf "$work" ${made:+"$made"}; }
 trap cleanup EXIT
 package=$work/package
 mkdir -p "$package/bin"
-cp "$here"/{package.json,README.md,index.js,index.mjs,index.d.ts,index.d.mts,cli.js} "$package/"
+cp "$here"/{package.json,README.md,index.js,index.mjs,probe.js,index.d.ts,index.d.mts,cli.js} "$package/"
 cp "$stage/bin/notchprobe" "$package/bin/notchprobe"
 chmod 644 "$package"/*.*
 chmod 755 "$package/cli.js" "$package/bin/notchprobe"

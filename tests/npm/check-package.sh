@@ -2,11 +2,12 @@
 # Packs the npm package from a made-up installed tree holding TOOL, as a release
 # does with macOS's tools, and checks the tarball: the same bytes twice, the files and modes, the
 # manifest, the refusals; then installs it offline into a made-up project and holds
-# the API and the command to every case (package.test.mjs), and, given TSC_PREFIX,
-# compiles a use of its types with tsc --strict in both module systems.
-#   tests/npm/check-package.sh SOURCE_DIR WORK_DIR TOOL [TSC_PREFIX]
+# the API and the command to every case (package.test.mjs). Given TOOLS_PREFIX, it
+# fetches TypeScript and esbuild from npm into it: the API is bundled as apps bundle
+# it, and a use of its types compiled with tsc --strict in both module systems.
+#   tests/npm/check-package.sh SOURCE_DIR WORK_DIR TOOL [TOOLS_PREFIX]
 set -euo pipefail
-source_dir=$1 work=$2 tool=$3 tsc_prefix=${4:-}
+source_dir=$1 work=$2 tool=$3 tools_prefix=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/need-tool.sh
 source "$(dirname "$0")/../need-tool.sh"
@@ -47,7 +48,8 @@ expected='-rw-r--r-- package/README.md
 -rw-r--r-- package/index.d.ts
 -rw-r--r-- package/index.js
 -rw-r--r-- package/index.mjs
--rw-r--r-- package/package.json'
+-rw-r--r-- package/package.json
+-rw-r--r-- package/probe.js'
 [ "$listed" = "$expected" ] || fail "the tarball holds:
 $listed"
 mkdir "$work/unpacked"
@@ -66,6 +68,9 @@ problems=$(node -e '
   want(!("os" in m) && !("cpu" in m), "an os or cpu limit, which fails every install elsewhere");
   want(!m.scripts && !m.dependencies && !m.optionalDependencies, "scripts or dependencies");
   want(m.bin.notchprobe === "cli.js" && m.engines.node, "bin and engines");
+  want(m.preferUnplugged === true, "preferUnplugged, without which Yarn leaves the tool in its zip");
+  want(m.exports["./package.json"] === "./package.json" && m.exports["./bin/notchprobe"] === "./bin/notchprobe",
+    "exports: ./package.json and ./bin/notchprobe, which build scripts resolve");
   const dot = m.exports["."];
   want(JSON.stringify(Object.keys(dot)) === "[\"import\",\"require\"]", "exports: import and require");
   for (const form of ["import", "require"])
@@ -97,24 +102,29 @@ mkdir -p "$project"
 echo '{ "name": "made-up-app", "version": "1.0.0", "private": true }' >"$project/package.json"
 (cd "$project" && npm install --offline --no-audit --no-fund --ignore-scripts --loglevel=error "$work/out/$tarball") \
   >"$work/install.log" 2>&1 || { cat "$work/install.log"; echo "FAIL: npm could not install the tarball offline"; exit 1; }
-NOTCHPROBE_PROJECT=$project node --test "$here/package.test.mjs" >"$work/test.log" 2>&1 ||
+esbuild=
+if [ -n "$tools_prefix" ]; then
+  esbuild=$tools_prefix/node_modules/esbuild
+  tsc=$tools_prefix/node_modules/typescript/bin/tsc
+  if { [ ! -f "$tsc" ] || [ ! -d "$esbuild" ]; } &&
+    ! npm install --silent --no-save --no-audit --no-fund --prefix "$tools_prefix" typescript@5.9.3 esbuild@0.28.2; then
+    echo "FAIL: could not download TypeScript 5.9.3 and esbuild 0.28.2 from npm; bundles and types are not checked"
+    exit 1
+  fi
+fi
+NOTCHPROBE_PROJECT=$project NOTCHPROBE_ESBUILD=$esbuild node --test "$here/package.test.mjs" >"$work/test.log" 2>&1 ||
   { cat "$work/test.log"; fail "the API or the command"; }
 grep -E '^# (pass|fail) ' "$work/test.log" || true
 bash "$source_dir/tests/expect-npm-package.sh" "$work/out/$tarball" >"$work/expect.log" 2>&1 ||
   { cat "$work/expect.log"; fail "expect-npm-package.sh"; }
 
-if [ -n "$tsc_prefix" ]; then
-  tsc=$tsc_prefix/node_modules/typescript/bin/tsc
-  if [ ! -f "$tsc" ] && ! npm install --silent --no-save --no-audit --no-fund --prefix "$tsc_prefix" typescript@5.9.3; then
-    echo "FAIL: could not download TypeScript 5.9.3 from npm; the types are not checked"
-    exit 1
-  fi
+if [ -n "$tools_prefix" ]; then
   cp "$here"/types/* "$project/"
   # Each use compiles; a figure taken for a string, or a misspelt option, must not.
-  (cd "$project" && node "$tsc" --strict --noEmit --module node16 --moduleResolution node16 --target es2022 \
+  (cd "$project" && node "$tsc" --strict --exactOptionalPropertyTypes --noEmit --module node16 --moduleResolution node16 --target es2022 \
     uses-import.mts uses-require.cts) >"$work/tsc.log" 2>&1 ||
     { cat "$work/tsc.log"; fail "the types"; }
 fi
 
 ((failed == 0)) || exit 1
-echo "npm package: packed twice alike, installed offline, the API and command held to every case${tsc_prefix:+, the types compiled strict}"
+echo "npm package: packed twice alike, installed offline, the API and command held to every case${tools_prefix:+, bundled by esbuild, the types compiled strict}"

@@ -1,7 +1,9 @@
 // The installed package against stand-in tools: both forms of the API, each
-// platform's path to the tool, Electron's unpacked copy, and the command.
-//   NOTCHPROBE_PROJECT=DIR node --test tests/npm/package.test.mjs
-// DIR is a project with the packed package installed in node_modules.
+// platform's path to the tool, Electron's unpacked copy and Resources folder,
+// bundles, and the command.
+//   NOTCHPROBE_PROJECT=DIR [NOTCHPROBE_ESBUILD=MODULE] node --test tests/npm/package.test.mjs
+// DIR is a project with the packed package installed in node_modules; MODULE,
+// esbuild's package folder, to bundle the package as apps do.
 import assert from 'node:assert/strict';
 import childProcess from 'node:child_process';
 import fs from 'node:fs';
@@ -78,6 +80,8 @@ test('the tool\'s line gives its figures as numbers, in both forms', async () =>
     [`printf '{"top":1.0e-7,"notchWidth":1.0e15}\\n'`, { top: 1e-7, notchWidth: 1e15 }, 'the exponent forms'],
     [`printf '{"top":null,"notchWidth":0.0}\\n'`, { top: NaN, notchWidth: 0 }, 'null, the tool\'s not-a-number, is NaN'],
     [`printf '{"top":-0.0,"notchWidth":99.80000000000001}\\n'`, { top: -0, notchWidth: 99.80000000000001 }, 'negative zero and every digit kept'],
+    [`head -c 102400 /dev/zero | tr '\\0' e >&2; printf '{"top":32.0,"notchWidth":185.0}\\n'`, { top: 32, notchWidth: 185 },
+      '100 KB on standard error, which must not count against its line'],
   ];
   for (const [body, expected, why] of cases) {
     const binary = standIn(body);
@@ -106,22 +110,62 @@ test('anything but the tool\'s line is an Error naming the file, in both forms',
     [standIn('exec sleep 10'), 300, /did not finish within 300 ms/, 'a hang'],
     [path.join(work, 'no such tool'), undefined, /does not exist/, 'a missing file'],
     [standIn(`printf '{"top":0.0,"notchWidth":0.0}\\n'`, 0o644), undefined, /is not executable/, 'a file without the executable bit'],
+    [path.join(standIn('exit 0'), 'x'), undefined, /a folder on its path is a file/, 'ENOTDIR, which execFile throws at once'],
+    [path.join(work, 'tool\0x'), undefined, /could not be run/, 'a NUL in the path, which execFile throws at once'],
   ];
   for (const [binary, timeout, message, why] of cases) {
     for (const outcome of await callAll(forms, { binary, timeout })) {
       assert.ok(outcome.error instanceof Error, `${why}: gave ${JSON.stringify(outcome.figures)}`);
+      assert.ok(!(outcome.error instanceof TypeError), `${why}: a TypeError is for options`);
       assert.match(outcome.error.message, message, why);
       assert.ok(outcome.error.message.includes(binary), `${why}: ${outcome.error.message} names no file`);
+      assert.equal(outcome.error.file, binary, why);
+      assert.ok(outcome.error.cause instanceof Error, `${why}: no cause`);
     }
   }
 });
 
-test('options it cannot take are a TypeError, before any run', async () => {
-  const good = standIn(`printf '{"top":0.0,"notchWidth":0.0}\\n'`);
-  for (const options of [{ timeout: 0 }, { timeout: -5 }, { timeout: 1.5 }, { timeout: '100' }, { timeout: NaN },
-    { binary: '' }, { binary: 42 }, { binary: good, timeout: Infinity }]) {
+test('options it cannot take are a TypeError, before any run; the bounds are taken', async () => {
+  const ran = path.join(work, 'ran');
+  const good = standIn(`touch '${ran}'; printf '{"top":0.0,"notchWidth":0.0}\\n'`);
+  //   options | why
+  const refused = [
+    [{ binary: good, timeout: 0 }, 'below 1 ms'],
+    [{ binary: good, timeout: -5 }, 'negative'],
+    [{ binary: good, timeout: 1.5 }, 'not whole'],
+    [{ binary: good, timeout: '100' }, 'a string'],
+    [{ binary: good, timeout: NaN }, 'NaN'],
+    [{ binary: good, timeout: Infinity }, 'endless'],
+    [{ binary: good, timeout: 2 ** 31 }, 'past Node\'s timers, which would fire after 1 ms'],
+    [{ binary: '' }, 'an empty path'],
+    [{ binary: 42 }, 'a number for a path'],
+    [good, 'a path for the options, a plausible slip'],
+    [42, 'a number'],
+    [true, 'a boolean'],
+    [[good], 'an array'],
+    [() => good, 'a function'],
+    [new Map([['binary', good]]), 'a Map'],
+  ];
+  for (const [options, why] of refused) {
     for (const outcome of await callAll(forms, options)) {
-      assert.ok(outcome.error instanceof TypeError, `${JSON.stringify(options)} was taken`);
+      assert.ok(outcome.error instanceof TypeError, `${why}: taken, ${outcome.error ?? JSON.stringify(outcome.figures)}`);
+    }
+  }
+  assert.equal(fs.existsSync(ran), false, 'a refused call ran the tool');
+  //   options | why
+  const taken = [
+    [{ binary: good, timeout: 2 ** 31 - 1 }, 'the longest timeout Node\'s timers hold'],
+    [{ binary: good, timeout: undefined }, 'undefined, as exactOptionalPropertyTypes writes no value'],
+    [Object.assign(Object.create(null), { binary: good }), 'an object without a prototype'],
+  ];
+  for (const [options, why] of taken) {
+    for (const outcome of await callAll(forms, options)) {
+      assert.deepEqual(outcome, { figures: { top: 0, notchWidth: 0 } }, why);
+    }
+  }
+  for (const options of [null, undefined, {}]) {
+    for (const outcome of await onPlatform('linux', () => callAll(forms, options))) {
+      assert.deepEqual(outcome, { figures: { top: 0, notchWidth: 0 } }, `${options} as no options`);
     }
   }
 });
@@ -178,12 +222,107 @@ test('inside an Electron app it runs the copy in app.asar.unpacked where there i
   }
 });
 
+// Runs BODY as inside a packaged Electron app whose Resources folder is RESOURCES,
+// on macOS.
+async function inElectronApp(resources, body) {
+  process.resourcesPath = resources;
+  try {
+    return await onPlatform('darwin', body);
+  } finally {
+    delete process.resourcesPath;
+  }
+}
+
+// Lays out a made-up app NAME whose bundled main process lives in
+// Contents/Resources/app.asar/.vite/build, as Forge's Vite template packs it, with
+// no node_modules; with TOOL, the tool is copied to Contents/Resources/notchprobe,
+// as the extra-resource settings copy it. Returns { resources, build }.
+function bundledApp(name, tool) {
+  const resources = path.join(work, name, 'Contents', 'Resources');
+  const build = path.join(resources, 'app.asar', '.vite', 'build');
+  fs.mkdirSync(build, { recursive: true });
+  if (tool) fs.writeFileSync(path.join(resources, 'notchprobe'), tool, { mode: 0o755 });
+  return { resources, build };
+}
+const resourcesTool = '#!/bin/sh\nprintf \'{"top":3.0,"notchWidth":4.0}\\n\'\n';
+
+test('a bundled main process finds the tool in the app\'s Resources folder, or names every path tried', async () => {
+  // A bundle's own folder stands where the package's was: the files are copied
+  // there, as a bundler inlines them, with no bin beside them.
+  //   app | tool in Resources | why
+  const cases = [
+    ['With.app', resourcesTool, 'the extra resource, the one setting a bundled app needs'],
+    ['Without.app', null, 'no copy anywhere: the error names each path and the binary option'],
+  ];
+  for (const [name, tool, why] of cases) {
+    const { resources, build } = bundledApp(name, tool);
+    for (const file of ['index.js', 'index.mjs', 'probe.js']) fs.copyFileSync(path.join(installed, file), path.join(build, file));
+    const api = {
+      viaRequire: createRequire(path.join(build, 'main.js'))('./index.js'),
+      viaImport: await import(pathToFileURL(path.join(build, 'index.mjs')).href),
+    };
+    for (const outcome of await inElectronApp(resources, () => callAll(api, undefined))) {
+      if (tool) {
+        assert.deepEqual(outcome, { figures: { top: 3, notchWidth: 4 } }, why);
+        continue;
+      }
+      assert.ok(outcome.error instanceof Error && !(outcome.error instanceof TypeError), `${why}: ${outcome.figures}`);
+      const own = path.join(build, 'bin', 'notchprobe');
+      for (const tried of [own, own.replace('app.asar', 'app.asar.unpacked'), path.join(resources, 'notchprobe')]) {
+        assert.ok(outcome.error.message.includes(tried), `${why}: ${outcome.error.message} does not name ${tried}`);
+      }
+      assert.match(outcome.error.message, /pass the binary option/, why);
+      assert.equal(outcome.error.file, own, why);
+      assert.equal(outcome.error.cause?.code, 'ENOENT', why);
+    }
+  }
+});
+
+test('esbuild\'s bundles, ES module and CommonJS, run and find the tool in Resources',
+  { skip: !process.env.NOTCHPROBE_ESBUILD && 'esbuild is fetched from npm only with the lint checks on' }, () => {
+    const esbuild = createRequire(import.meta.url)(process.env.NOTCHPROBE_ESBUILD);
+    const { resources, build } = bundledApp('Bundled.app', resourcesTool);
+    const call = "notchprobe().then((a) => console.log(JSON.stringify([a, notchprobeSync()])), (e) => { console.error(e.message); process.exitCode = 1; });\n";
+    fs.writeFileSync(path.join(project, 'main-import.mjs'), `import { notchprobe, notchprobeSync } from 'notchprobe';\n${call}`);
+    fs.writeFileSync(path.join(project, 'main-require.cjs'), `const { notchprobe, notchprobeSync } = require('notchprobe');\n${call}`);
+    const preload = path.join(work, 'electron.cjs');
+    fs.writeFileSync(preload, "Object.defineProperty(process, 'platform', { value: 'darwin' });\n" +
+      'process.resourcesPath = process.env.AS_RESOURCES;\n');
+    //   entry | format | why
+    const cases = [
+      ['main-import.mjs', 'esm', 'an ES module bundle, whose require shims throw at load'],
+      ['main-import.mjs', 'cjs', 'import made CommonJS, as Forge\'s Vite template builds main, import.meta empty'],
+      ['main-require.cjs', 'cjs', 'require, bundled as webpack and esbuild do by default'],
+    ];
+    for (const [entry, format, why] of cases) {
+      const outfile = path.join(build, `${path.parse(entry).name}.${format === 'esm' ? 'mjs' : 'cjs'}`);
+      esbuild.buildSync({
+        entryPoints: [path.join(project, entry)], bundle: true, platform: 'node', format, outfile,
+        absWorkingDir: project, logLevel: 'silent',
+      });
+      const run = childProcess.spawnSync(process.execPath, ['--require', preload, outfile], {
+        encoding: 'utf8', env: { ...process.env, AS_RESOURCES: resources },
+      });
+      assert.equal(run.stderr, '', why);
+      assert.equal(run.stdout, '[{"top":3,"notchWidth":4},{"top":3,"notchWidth":4}]\n', why);
+    }
+  });
+
+test('a build script resolves the package\'s manifest and tool, to copy the tool', () => {
+  const require = createRequire(path.join(project, 'package.json'));
+  assert.equal(require.resolve('notchprobe/bin/notchprobe'), packagedTool);
+  assert.equal(require('notchprobe/package.json').name, 'notchprobe');
+});
+
 test('the notchprobe command prints the tool\'s line on macOS and its zero line elsewhere', () => {
   const preload = path.join(work, 'platform.cjs');
   fs.writeFileSync(preload, "Object.defineProperty(process, 'platform', { value: process.env.AS_PLATFORM });\n");
   const broken = path.join(work, 'broken');
   fs.cpSync(project, broken, { recursive: true, verbatimSymlinks: true });
   fs.chmodSync(path.join(broken, 'node_modules', 'notchprobe', 'bin', 'notchprobe'), 0o644);
+  const missing = path.join(work, 'missing');
+  fs.cpSync(project, missing, { recursive: true, verbatimSymlinks: true });
+  fs.rmSync(path.join(missing, 'node_modules', 'notchprobe', 'bin', 'notchprobe'));
   const printed = childProcess.execFileSync(packagedTool, { stdio: ['ignore', 'pipe', 'ignore'] }).toString();
   //   project | platform | status | standard output | standard error | why
   const cases = [
@@ -191,6 +330,7 @@ test('the notchprobe command prints the tool\'s line on macOS and its zero line 
     [broken, 'win32', 0, '{"top":0.0,"notchWidth":0.0}\n', '', 'the same on Windows, the binary unused'],
     [project, 'darwin', 0, printed, null, 'the tool\'s own bytes'],
     [broken, 'darwin', 1, '', /could not run .*broken.*bin\/notchprobe: it is not executable/, 'a tool it cannot run'],
+    [missing, 'darwin', 1, '', /missing.*bin\/notchprobe does not exist: pass the binary option/, 'no tool at all'],
   ];
   for (const [dir, platform, status, stdout, stderr, why] of cases) {
     const run = childProcess.spawnSync(path.join(dir, 'node_modules', '.bin', 'notchprobe'), ['--ignored'], {

@@ -1,0 +1,172 @@
+'use strict';
+// The one implementation behind both entries: finds the tool, runs it, reads its
+// line. NOTE: it requires nothing itself; each entry hands it Node's modules. An ES
+// module bundle from esbuild turns a CommonJS require of a Node module into a shim
+// that throws at load, so there only the ES entry's own imports may reach them.
+
+const DEFAULT_TIMEOUT = 10000;
+// Node's timers hold at most this; a longer timeout would fire after 1 ms.
+const MAX_TIMEOUT = 2 ** 31 - 1;
+// The tool writes one line of about 50 bytes; anything near this is not its line.
+const MAX_OUTPUT = 4096;
+
+// Returns a short description of VALUE for a TypeError.
+function describe(value) {
+  if (Array.isArray(value)) return 'an array';
+  if (typeof value === 'string') return `the string ${JSON.stringify(value.length > 40 ? `${value.slice(0, 40)}…` : value)}`;
+  return typeof value === 'object' ? 'an object that is not a plain one' : `${typeof value} ${String(value)}`;
+}
+
+// Returns an Error for FILE saying WHAT, with CAUSE, as every failure is reported.
+function failure(file, what, cause) {
+  return Object.assign(new Error(`notchprobe: ${file} ${what}`, { cause }), { file });
+}
+
+// Returns the API over Node's CHILDPROCESS, FS and PATH modules, for the package
+// whose folder is HERE (where bin/notchprobe lies, unless it was bundled away).
+module.exports = function makeApi({ childProcess, fs, path, here }) {
+  // Returns the path of the tool to run where no binary is given: the package's
+  // own, else where a packaged Electron app keeps it; throws an Error naming every
+  // path tried where none exists.
+  // NOTE: Electron runs a file inside app.asar only through a temporary copy, made
+  // executable only if it was packed so; the unpacked copy beside the archive runs
+  // in place, and is the one the app's signing reaches. A bundled main process
+  // ships no node_modules, so the app copies the tool into its Resources folder.
+  function findTool() {
+    const own = path.join(here, 'bin', 'notchprobe');
+    const unpacked = own.replace(/([\\/])app\.asar([\\/])/, '$1app.asar.unpacked$2');
+    const tried = unpacked === own ? [own] : [unpacked, own];
+    if (typeof process.resourcesPath === 'string') tried.push(path.join(process.resourcesPath, 'notchprobe'));
+    let cause;
+    for (const file of tried) {
+      try {
+        if (fs.statSync(file).isFile()) return file;
+      } catch (error) {
+        cause ??= error;
+      }
+    }
+    const others = tried.filter((file) => file !== own);
+    throw failure(own, `does not exist${others.length ? `, nor does ${others.join(' or ')}` : ''}: ` +
+      'pass the binary option (in development, the path of node_modules/notchprobe/bin/notchprobe)', cause);
+  }
+
+  // Returns { file, timeout } to run, or null where the figures are zeros without a
+  // run; throws a TypeError for options it cannot take.
+  function plan(options) {
+    if (options !== undefined && options !== null && Object.prototype.toString.call(options) !== '[object Object]') {
+      throw new TypeError(`notchprobe: the options must be an object such as { binary, timeout }, not ${describe(options)}`);
+    }
+    const { binary, timeout = DEFAULT_TIMEOUT } = options ?? {};
+    if (binary !== undefined && (typeof binary !== 'string' || binary === '')) {
+      throw new TypeError(`notchprobe: the binary option must be a path, not ${describe(binary)}`);
+    }
+    if (!Number.isInteger(timeout) || timeout < 1 || timeout > MAX_TIMEOUT) {
+      throw new TypeError(`notchprobe: the timeout option must be a whole number of milliseconds from 1 to ${MAX_TIMEOUT}, not ${describe(timeout)}`);
+    }
+    if (binary === undefined && process.platform !== 'darwin') return null;
+    return { file: binary ?? findTool(), timeout };
+  }
+
+  // Returns the Error for a run of FILE that failed; requires the error that
+  // execFile or execFileSync gave or threw.
+  function runError(file, timeout, error) {
+    const says = (what) => failure(file, what, error);
+    switch (error.code) {
+      case 'ENOENT': return says('does not exist');
+      case 'ENOTDIR': return says('does not exist: a folder on its path is a file');
+      case 'EACCES': return says('is not executable');
+      case 'ENOEXEC': return says('is not a program this system can run');
+      case 'ENOBUFS':
+      case 'ERR_CHILD_PROCESS_STDIO_MAXBUFFER': return says('printed more than its one line');
+    }
+    // NOTE: execFileSync reports its timeout as ETIMEDOUT, execFile as a kill of its own.
+    if (error.killed || error.code === 'ETIMEDOUT') return says(`did not finish within ${timeout} ms`);
+    if (error.signal) return says(`was ended by ${error.signal}`);
+    const status = error.status ?? error.code;
+    if (typeof status === 'number') return says(`exited with status ${status}`);
+    return says(`could not be run: ${error.message}`);
+  }
+
+  // Returns the figures of the tool's OUTPUT, or throws where it is not the tool's
+  // one line. NOTE: the tool writes null for a figure with no JSON number, which in
+  // JavaScript is NaN.
+  function figures(file, output) {
+    const line = output.endsWith('\n') ? output.slice(0, -1) : null;
+    let parsed;
+    let why;
+    if (line === null) why = 'no line feed ends it';
+    else if (line.includes('\n')) why = 'it is more than one line';
+    else {
+      try {
+        parsed = JSON.parse(line);
+      } catch (error) {
+        why = error;
+      }
+    }
+    const figure = (value) => value === null || typeof value === 'number';
+    if (why === undefined) {
+      const keys = parsed && typeof parsed === 'object' && !Array.isArray(parsed) ? Object.keys(parsed) : null;
+      if (keys === null) why = 'it is not a JSON object';
+      else if (keys.join() !== 'top,notchWidth') why = `its members are ${keys.join(', ') || 'none'}, not top, notchWidth`;
+      else if (!figure(parsed.top) || !figure(parsed.notchWidth)) why = 'a figure is not a number';
+    }
+    if (why === undefined) return { top: parsed.top ?? NaN, notchWidth: parsed.notchWidth ?? NaN };
+    const cause = why instanceof Error ? why : new SyntaxError(why);
+    if (output === '') throw failure(file, 'printed nothing', cause);
+    const shown = output.length > 80 ? `${output.slice(0, 80)}…` : output;
+    throw failure(file, `printed ${JSON.stringify(shown)}, not its line`, cause);
+  }
+
+  // NOTE: macOS writes its own notes on standard error, and execFile counts that
+  // against maxBuffer too; so standard error is never kept (execFileSync honours
+  // stdio; execFile ignores it, and its stream is drained instead).
+  const execOptions = (timeout) => ({
+    encoding: 'utf8', timeout, killSignal: 'SIGKILL', maxBuffer: MAX_OUTPUT, windowsHide: true,
+    stdio: ['ignore', 'pipe', 'ignore'],
+  });
+
+  // Returns a Promise of the primary display's { top, notchWidth }, in points.
+  function notchprobe(options) {
+    let run;
+    try {
+      run = plan(options);
+    } catch (error) {
+      return Promise.reject(error);
+    }
+    if (run === null) return Promise.resolve({ top: 0, notchWidth: 0 });
+    return new Promise((resolve, reject) => {
+      let child;
+      try {
+        child = childProcess.execFile(run.file, [], execOptions(run.timeout), (error, stdout) => {
+          try {
+            if (error) throw runError(run.file, run.timeout, error);
+            resolve(figures(run.file, stdout));
+          } catch (thrown) {
+            reject(thrown);
+          }
+        });
+      } catch (error) {
+        // NOTE: execFile throws at once for some paths (ENOTDIR, a NUL in it).
+        reject(runError(run.file, run.timeout, error));
+        return;
+      }
+      child.stderr?.removeAllListeners('data').resume();
+    });
+  }
+
+  // Returns the primary display's { top, notchWidth }, in points; blocks until the
+  // tool has run.
+  function notchprobeSync(options) {
+    const run = plan(options);
+    if (run === null) return { top: 0, notchWidth: 0 };
+    let stdout;
+    try {
+      stdout = childProcess.execFileSync(run.file, [], execOptions(run.timeout));
+    } catch (error) {
+      throw runError(run.file, run.timeout, error);
+    }
+    return figures(run.file, stdout);
+  }
+
+  return { notchprobe, notchprobeSync, findTool };
+};

@@ -7,10 +7,12 @@
 const { readFileSync } = require("node:fs");
 const { createLinter } = require(process.argv[2]);
 
+// NOTE: one linter instance can die ("RuntimeError: unreachable") on a second
+// workflow after some changes to the first, so each file gets a fresh one.
 (async () => {
-    const lint = await createLinter();
     let found = 0;
     for (const path of process.argv.slice(3)) {
+        const lint = await createLinter();
         for (const r of lint(readFileSync(path, "utf8"), path)) {
             if (r.kind === "runner-label") continue;
             if (r.kind === "permissions" && /unknown permission scope "attestations"/.test(r.message)) continue;

@@ -38,11 +38,11 @@ while IFS='|' read -r status statuses calls says why; do
     { echo "FAIL: $why: $(wc -l <"$work/pauses") pauses for $calls tries"; failed=$((failed + 1)); }
   grep -qF -- "$says" "$work/out" || { echo "FAIL: $why: no '$says' in: $(cat "$work/out")"; failed=$((failed + 1)); }
 done <<'CASES'
-0|0|1|0 leaks|a clean examination
-1|1|1|leaks found a leak|a leak fails at once, never asked again
-0|3,3,3,0|4|0 leaks|three failures of leaks, then a clean examination
-1|3,3,3,3,3|5|failed all 5 times|failures of leaks alone: no verdict
-1|2,1|2|leaks found a leak|a leak after a failure of leaks
+0|0|1|leaks: no leaks, at try 1 of 5|a clean examination
+1|1|1|leaks: found a leak, at try 1 of 5|a leak fails at once, never asked again
+0|3,3,3,0|4|leaks: no leaks, at try 4 of 5|three failures of leaks, then a clean examination
+1|3,3,3,3,3|5|leaks: no verdict, it failed all 5 times|failures of leaks alone: no verdict
+1|2,1|2|leaks: found a leak, at try 2 of 5|a leak after a failure of leaks
 CASES
 echo "expect-no-leaks.sh: $cases cases, $failed failed"
 ((failed == 0))

@@ -2,12 +2,18 @@
 # Runs COMMAND, a notchprobe run of any kind, and requires what every run owes:
 # exit status 0, nothing on standard error, and exactly one well-formed report
 # line on standard output. It prints what the run wrote to either stream.
-#   tests/expect-clean-run.sh [--windowless] COMMAND [ARG...]
+#   tests/expect-clean-run.sh [--record PREFIX] [--windowless] COMMAND [ARG...]
+# --record: the run's standard output, standard error and status are also kept,
+# as PREFIX.stdout, PREFIX.stderr and PREFIX.status, for the CI run's record.
 # --windowless: the run has no window-server session, where macOS itself may write
 # its one line about the missing connection to standard error; that line alone is
 # accepted there.
 set -uo pipefail
-windowless=0
+windowless=0 keep=
+if [ "${1:-}" = --record ]; then
+  keep=$2
+  shift 2
+fi
 if [ "${1:-}" = --windowless ]; then
   windowless=1
   shift
@@ -17,6 +23,9 @@ out=$(mktemp) err=$(mktemp)
 trap 'rm -f "$out" "$err"' EXIT
 "$@" >"$out" 2>"$err"
 status=$?
+if [ -n "$keep" ]; then
+  cp "$out" "$keep.stdout" && cp "$err" "$keep.stderr" && echo "$status" >"$keep.status"
+fi
 cat "$out"
 number='(-?(0|[1-9][0-9]*)\.[0-9]+(e-?[1-9][0-9]*)?|null)'
 fail=0

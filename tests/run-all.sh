@@ -32,6 +32,17 @@ fi
 if [ "$linux_x86_64" = 1 ]; then
   install_missing apt:g++-multilib apt:qemu-user
 fi
+# The Mac job's record is also made, here, by the bash macOS runs as /bin/bash
+# (3.2), where the tree has the tool that builds it beside it.
+mac_bash_build=../shared/tools/bash-3.2/build.sh
+if [ "$(uname)" = Linux ] && [ -f "$mac_bash_build" ] && [ -z "${NOTCHPROBE_MAC_BASH:-}" ]; then
+  if NOTCHPROBE_MAC_BASH=$(bash "$mac_bash_build"); then
+    export NOTCHPROBE_MAC_BASH
+  else
+    echo "macOS's bash 3.2 could not be built; the Mac job's record is checked with this bash" >&2
+    unset NOTCHPROBE_MAC_BASH
+  fi
+fi
 # Scripts whose checks once followed the locale are tried in a UTF-8 one and in
 # Turkish, whose collation and translations differ most.
 need_locales en_US.UTF-8 tr_TR.UTF-8
@@ -103,7 +114,7 @@ if command -v apt-get >/dev/null; then
     figures_svg_is_plain_and_to_scale homebrew_formula_is_valid_ruby man_page_lints_clean \
     notchprobe_under_memcheck hammerspoon_recipe_keeps_the_last_figures shell_recipes_pass_shellcheck \
     release_script_makes_every_file macos_tool_stand_ins_act_as_macos npm_package_gives_the_tools_figures \
-    npm_publish_uploads_the_release_once
+    npm_publish_uploads_the_release_once mac_record_summarises_every_step
 fi
 expect_every_test_ran build/dev/test-results.xml
 

@@ -1,0 +1,16 @@
+# Sourced first by each step of the Mac CI job: the step's output goes to the run's
+# record as well as to its log, and need stops a step whose input is missing.
+#   source tests/mac-step.sh ID
+# The record is RUNNER_TEMP/record, which tests/mac-record.sh summarises.
+# shellcheck shell=bash
+record=${RUNNER_TEMP:?}/record
+mkdir -p "$record"
+exec > >(tee -a "$record/$1.log") 2>&1
+
+# Fails the step at once, saying what is missing and why, unless PATH exists.
+#   need PATH WHY
+need() {
+  [ -e "$1" ] && return 0
+  echo "missing: $1 ($2)"
+  exit 1
+}

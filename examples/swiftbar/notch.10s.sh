@@ -2,7 +2,7 @@
 # <xbar.title>Notch width</xbar.title>
 # <xbar.desc>The width of the camera housing, from notchprobe, in whole points rounded up.</xbar.desc>
 # <xbar.dependencies>notchprobe</xbar.dependencies>
-# <xbar.var>string(NOTCHPROBE="/usr/local/bin/notchprobe"): Path to notchprobe.</xbar.var>
+# <xbar.var>string(NOTCHPROBE=""): Path to notchprobe; empty looks in /opt/homebrew/bin, then /usr/local/bin.</xbar.var>
 #
 # SwiftBar and xbar plugin: shows the width of the camera housing, rounded up to
 # whole points, the gap that clears it. The name sets the refresh: every 10 seconds,
@@ -10,16 +10,22 @@
 # wake). Copy it to the plugin folder and make it executable.
 #
 # Needs macOS, SwiftBar or xbar, and notchprobe, nothing else. The tool is called by
-# its full path: xbar runs plugins with its own environment, not a login shell's
-# PATH. (SwiftBar runs them through a login shell, bash unless its Shell setting
-# says zsh, whose PATH holds /usr/local/bin.) Where the tool is installed
-# elsewhere, set the NOTCHPROBE setting that the xbar.var line above declares: both
-# apps show it in their plugin settings (SwiftBar from 2.1.0) and hand the plugin
-# its value. Or change the path below. Under SwiftBar, a NOTCHPROBE exported in
-# ~/.bash_profile reaches the plugin too; in ~/.zprofile, only with its shell zsh.
+# its full path, since xbar runs plugins with its own environment, not a login
+# shell's PATH: /opt/homebrew/bin/notchprobe (Homebrew on Apple silicon), or else
+# /usr/local/bin/notchprobe (Homebrew on Intel, the release archive, a source
+# install). Where the tool is installed elsewhere, set the NOTCHPROBE setting that
+# the xbar.var line above declares: both apps show it in their plugin settings
+# (SwiftBar from 2.1.0) and hand the plugin its value. Under SwiftBar, a NOTCHPROBE
+# exported in ~/.bash_profile reaches the plugin too; in ~/.zprofile, only with its
+# shell set to zsh.
 
 export PATH="/usr/bin:/bin:/usr/sbin:/sbin:$PATH"
-tool=${NOTCHPROBE:-/usr/local/bin/notchprobe}
+tool=${NOTCHPROBE:-}
+if [ -z "$tool" ]; then
+  for tool in /opt/homebrew/bin/notchprobe /usr/local/bin/notchprobe; do
+    [ -x "$tool" ] && break
+  done
+fi
 # NOTE: the tool measures the primary display, and prints 0.0 whenever that shows no
 # housing: an external primary display, a closed lid. So the last width above 0 is
 # kept in SwiftBar's cache folder for this plugin and shown until a new one comes.

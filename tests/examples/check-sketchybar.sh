@@ -46,6 +46,24 @@ for shell in "${shells[@]}"; do
   done
 done
 
+# With no NOTCHPROBE, the tool where each install puts it; NOTCHPROBE still first.
+places=$work/places
+found=$(relocated "$plugin" "$places")
+while IFS='|' read -r gap at_homebrew at_local why; do
+  place_tools "$places" "$at_homebrew" "$at_local"
+  : >"$SKETCHYBAR_CALLS"
+  run_recipe "$found" sh C - "$why"
+  want=
+  [ "$gap" = - ] || want="--bar notch_width=$gap "
+  [ "$(tr '\n' ' ' <"$SKETCHYBAR_CALLS")" = "$want" ] ||
+    fail "no NOTCHPROBE, $why: called the bar with '$(tr '\n' ' ' <"$SKETCHYBAR_CALLS")', not '$want'"
+done <<<"$install_places"
+place_tools "$places" 185.0 100.0
+standin_prints '{"top":32.0,"notchWidth":50.0}'
+: >"$SKETCHYBAR_CALLS"
+run_recipe "$found" sh C "$standin" "NOTCHPROBE over both places"
+[ "$(tr '\n' ' ' <"$SKETCHYBAR_CALLS")" = "--bar notch_width=50 " ] || fail "NOTCHPROBE did not win over the install places"
+
 # The lines for sketchybarrc add a hidden item whose script is the plugin, run on
 # display_change; the bar's own start-up run of that script sets the gap.
 : >"$SKETCHYBAR_CALLS"

@@ -30,12 +30,30 @@ expect_title() {
   fi
 }
 
-# The setting the plugin declares for SwiftBar and xbar defaults to the path it falls
-# back on, so that the app shows the path the plugin really uses.
-declared=$(sed -n 's|^# <xbar.var>string(NOTCHPROBE="\([^"]*\)"):.*</xbar.var>$|\1|p' "$plugin")
-fallback=$(sed -n 's|^tool=${NOTCHPROBE:-\(.*\)}$|\1|p' "$plugin")
-[ -n "$declared" ] && [ "$declared" = "$fallback" ] ||
-  fail "the NOTCHPROBE setting declares '$declared', the plugin falls back on '$fallback'"
+# The setting the plugin declares for SwiftBar and xbar is empty by default: the apps
+# hand the plugin the default whenever the user sets none, and a path there would
+# keep the plugin from looking where the installs put the tool.
+grep -qx '# <xbar.var>string(NOTCHPROBE=""): .*</xbar.var>' "$plugin" ||
+  fail "the NOTCHPROBE setting's default is not empty: $(grep '<xbar.var>' "$plugin")"
+
+# With no NOTCHPROBE, or the setting's empty default, the tool where each install
+# puts it; NOTCHPROBE still first.
+places=$work/places
+found=$(on_macos "$(relocated "$plugin" "$places")")
+while IFS='|' read -r gap at_homebrew at_local why; do
+  place_tools "$places" "$at_homebrew" "$at_local"
+  title=-
+  [ "$gap" = - ] || title="notch $gap"
+  for tool in - ''; do
+    run_recipe "$found" sh C "$tool" "$why"
+    shown=$(head -n 1 "$work/stdout")
+    [ "${shown:--}" = "$title" ] || fail "NOTCHPROBE '$tool', $why: showed '$shown', not '$title'"
+  done
+done <<<"$install_places"
+place_tools "$places" 185.0 100.0
+standin_prints '{"top":32.0,"notchWidth":50.0}'
+run_recipe "$found" sh C "$standin" "NOTCHPROBE over both places"
+[ "$(head -n 1 "$work/stdout")" = "notch 50" ] || fail "NOTCHPROBE did not win over the install places"
 
 for shell in "${shells[@]}"; do
   for locale in "${locales[@]}"; do

@@ -150,5 +150,54 @@ expect("changed told once a change", table.concat(changes, ", "), "185.0 32.0, 2
 -- Only the malformed number reached the decoder: hs.json.decode logs every failure.
 expect("text that is not an object never decoded", decode_errors, 1)
 
-print(string.format("Hammerspoon recipe: %d cases, %d failed", #cases + 1, failed))
+-- With no NOTCHPROBE, the tool where each install puts it, asked afresh at each
+-- measure; the recipe is loaded as a copy that looks under a folder of the check's
+-- own instead of the machine's /opt/homebrew/bin and /usr/local/bin.
+local root = tool:match("^(.*)/") .. "/places"
+local source = assert(io.open(recipe)):read("a")
+local moved, homebrew, usr_local
+moved, homebrew = source:gsub('"/opt/homebrew/bin/notchprobe"', '"' .. root .. '/opt/homebrew/bin/notchprobe"')
+moved, usr_local = moved:gsub('"/usr/local/bin/notchprobe"', '"' .. root .. '/usr/local/bin/notchprobe"')
+expect("the recipe names /opt/homebrew/bin/notchprobe once", homebrew, 1)
+expect("the recipe names /usr/local/bin/notchprobe once", usr_local, 1)
+-- Puts a tool printing WIDTH at the place DIR under root, or removes it (nil).
+local function place(dir, width)
+  local file = root .. "/" .. dir .. "/notchprobe"
+  os.remove(file)
+  if width then
+    assert(os.execute("mkdir -p " .. quoted(root .. "/" .. dir)))
+    local out = assert(io.open(file, "w"))
+    out:write("#!/bin/sh\necho '{\"top\":32.0,\"notchWidth\":" .. width .. "}'\n")
+    out:close()
+    assert(os.execute("chmod 755 " .. quoted(file)))
+  end
+end
+local getenv = os.getenv
+os.getenv = function(name)
+  if name == "NOTCHPROBE" then
+    return nil
+  end
+  return getenv(name)
+end
+notch = nil
+place("opt/homebrew/bin", nil)
+place("usr/local/bin", nil)
+assert(load(moved, "=relocated notch.lua"))()
+local relocated = notchWatcher
+--   { at /opt/homebrew/bin, at /usr/local/bin, width after, why }
+local places = {
+  { nil, nil, nil, "no tool in either place" },
+  { "185.0", nil, 185.0, "Homebrew on Apple silicon, found once installed" },
+  { nil, "220.9", 220.9, "Homebrew on Intel, the release archive, a source install" },
+  { "185.0", "100.0", 185.0, "both: Homebrew on Apple silicon first" },
+}
+for _, case in ipairs(places) do
+  place("opt/homebrew/bin", case[1])
+  place("usr/local/bin", case[2])
+  relocated.fn()
+  expect("no NOTCHPROBE, " .. case[4], notch.width, case[3])
+end
+os.getenv = getenv
+
+print(string.format("Hammerspoon recipe: %d cases, %d failed", #cases + #places + 1, failed))
 os.exit(failed == 0 and 0 or 1)

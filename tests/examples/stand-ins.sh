@@ -87,7 +87,7 @@ macos_tools() {
 # Prints the path of RECIPE as it runs here on macOS's tools: off a Mac, a copy
 # whose PATH line puts the stand-ins where it names the system's folders.
 on_macos() {
-  local copy=$work/on-macos/${1##*/}
+  local copy=$work/on-macos/$(basename "$(dirname "$1")")/${1##*/}
   macos_tools
   [ "$(uname)" != Darwin ] || { echo "$1"; return; }
   mkdir -p "${copy%/*}"
@@ -99,12 +99,56 @@ on_macos() {
 # NAME=VALUE in its environment, its output in $work/stdout, with macOS's tools.
 # Every recipe exits 0 and writes nothing to standard error, whatever the tool
 # does; a case WHY that does otherwise fails.
+# A TOOL of - runs it with no NOTCHPROBE at all.
 run_recipe() {
-  local recipe=$1 shell=$2 locale=$3 tool=$4 why=$5 status=0
+  local recipe=$1 shell=$2 locale=$3 tool=$4 why=$5 status=0 named
   shift 5
   macos_tools
-  env "$@" PATH="$macos_path" LC_ALL="$locale" NOTCHPROBE="$tool" "$shell" "$recipe" \
+  named=(NOTCHPROBE="$tool")
+  [ "$tool" != - ] || named=(-u NOTCHPROBE)
+  env "${named[@]}" "$@" PATH="$macos_path" LC_ALL="$locale" "$shell" "$recipe" \
     >"$work/stdout" 2>"$work/stderr" || status=$?
   [ "$status" = 0 ] || fail "$shell, $locale, $why: exit status $status"
   [ ! -s "$work/stderr" ] || fail "$shell, $locale, $why: wrote to standard error: $(cat "$work/stderr")"
+}
+
+# Where the installs put the tool, for a recipe run with no NOTCHPROBE: what a tool
+# at each of the two places prints (- for none there, x for a file that is not
+# executable), and the gap the recipe must take from it.
+#   gap|at /opt/homebrew/bin|at /usr/local/bin|why
+# shellcheck disable=SC2034 # read by the checks that source this file
+install_places='185|185.0|-|Homebrew on Apple silicon
+221|-|220.9|Homebrew on Intel, the release archive, a source install
+185|185.0|100.0|both: Homebrew on Apple silicon first
+100|x|100.0|a file that is not executable is passed over
+-|-|-|no tool in either place'
+
+# Prints the path of a copy of RECIPE that looks for the tool under ROOT, in
+# ROOT/opt/homebrew/bin and ROOT/usr/local/bin, so that a check puts tools where
+# the installs do without touching the machine's own folders.
+relocated() {
+  local recipe=$1 root=$2 copy
+  copy=$root/recipe/${recipe##*/}
+  mkdir -p "${copy%/*}"
+  sed -e "s|/opt/homebrew/bin/notchprobe|$root/opt/homebrew/bin/notchprobe|g" \
+    -e "s|/usr/local/bin/notchprobe|$root/usr/local/bin/notchprobe|g" "$recipe" >"$copy"
+  chmod 755 "$copy"
+  # The places must have moved, or the check would look in the machine's own.
+  grep -qF "for tool in $root/opt/homebrew/bin/notchprobe $root/usr/local/bin/notchprobe; do" "$copy" ||
+    { fail "$recipe no longer looks in /opt/homebrew/bin, then /usr/local/bin, as the check expects"; return 1; }
+  echo "$copy"
+}
+
+# Lays out under ROOT a tool at each place that prints WIDTH there, as a row of
+# install_places says: AT_HOMEBREW for /opt/homebrew/bin, AT_LOCAL for /usr/local/bin.
+place_tools() {
+  local root=$1 at_homebrew=$2 at_local=$3 dir width
+  rm -rf "$root/opt" "$root/usr"
+  for dir in "opt/homebrew/bin|$at_homebrew" "usr/local/bin|$at_local"; do
+    width=${dir#*|} dir=$root/${dir%|*}
+    [ "$width" != - ] || continue
+    mkdir -p "$dir"
+    printf '#!/bin/sh\necho '\''{"top":32.0,"notchWidth":%s}'\''\n' "${width/x/1.0}" >"$dir/notchprobe"
+    if [ "$width" = x ]; then chmod 644 "$dir/notchprobe"; else chmod 755 "$dir/notchprobe"; fi
+  done
 }

@@ -4,13 +4,19 @@
 # the lines that run it at start and on every display change.
 #
 # Needs macOS, SketchyBar and notchprobe, nothing else. The tool is called by its
-# full path: SketchyBar runs plugins with the environment it was started with, and
-# under brew services on Apple silicon that PATH has no /usr/local/bin. Where the
-# tool is installed elsewhere, change the path below, or name it in the item's
-# script in sketchybarrc: script="NOTCHPROBE=/path/to/notchprobe $CONFIG_DIR/plugins/notch.sh".
+# full path, since SketchyBar runs plugins with the environment it was started
+# with: /opt/homebrew/bin/notchprobe (Homebrew on Apple silicon), or else
+# /usr/local/bin/notchprobe (Homebrew on Intel, the release archive, a source
+# install). Where the tool is installed elsewhere, name it in the item's script in
+# sketchybarrc: script="NOTCHPROBE=/path/to/notchprobe $CONFIG_DIR/plugins/notch.sh".
 # (A variable exported in sketchybarrc does not reach plugins.)
 
-tool=${NOTCHPROBE:-/usr/local/bin/notchprobe}
+tool=${NOTCHPROBE:-}
+if [ -z "$tool" ]; then
+  for tool in /opt/homebrew/bin/notchprobe /usr/local/bin/notchprobe; do
+    [ -x "$tool" ] && break
+  done
+fi
 [ -x "$tool" ] || exit 0
 
 # NOTE: the tool measures the primary display, and prints 0.0 whenever that shows no

@@ -87,7 +87,8 @@ macos_tools() {
 # Prints the path of RECIPE as it runs here on macOS's tools: off a Mac, a copy
 # whose PATH line puts the stand-ins where it names the system's folders.
 on_macos() {
-  local copy=$work/on-macos/$(basename "$(dirname "$1")")/${1##*/}
+  local copy
+  copy=$work/on-macos/$(basename "$(dirname "$1")")/${1##*/}
   macos_tools
   [ "$(uname)" != Darwin ] || { echo "$1"; return; }
   mkdir -p "${copy%/*}"
@@ -143,7 +144,7 @@ relocated() {
 # install_places says: AT_HOMEBREW for /opt/homebrew/bin, AT_LOCAL for /usr/local/bin.
 place_tools() {
   local root=$1 at_homebrew=$2 at_local=$3 dir width
-  rm -rf "$root/opt" "$root/usr"
+  rm -rf "${root:?}/opt" "${root:?}/usr"
   for dir in "opt/homebrew/bin|$at_homebrew" "usr/local/bin|$at_local"; do
     width=${dir#*|} dir=$root/${dir%|*}
     [ "$width" != - ] || continue

@@ -15,7 +15,7 @@ notes=$(awk '
   found { print }' "$top/CHANGELOG.md")
 [ -n "$(printf '%s' "$notes" | tr -d '[:space:]')" ] ||
   { echo "release-notes.sh: CHANGELOG.md's newest dated section is empty" >&2; exit 1; }
-version=$(bash "$(dirname "$0")/version.sh" "$top")
+version=$(bash "$(dirname "$0")/version.sh" --released "$top")
 # The changelog names the repository's owner OWNER, as the README does; the notes
 # are for one repository, and name its owner.
 owner=${repo%%/*}

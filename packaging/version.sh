@@ -1,9 +1,18 @@
 #!/usr/bin/env bash
 # Prints notchprobe's version, as CMakeLists.txt's project() gives it, once the man
-# page and the changelog's newest released section are seen to give the same;
-# otherwise names the one that differs and fails.
-#   packaging/version.sh [SOURCE_DIR]   default: the tree this script is in
+# page is seen to give the same and the changelog to agree; otherwise names the one
+# that differs and fails.
+#   packaging/version.sh [--released] [SOURCE_DIR]   default: the tree this script is in
+# The changelog agrees where its newest dated section, "## [X.Y.Z] - YYYY-MM-DD", is
+# this version, or, until the version is released, where "## [Unreleased]" holds
+# its changes and every dated section is older. --released, for a tag's release,
+# takes only the first: a version is released once its section is dated.
 set -euo pipefail
+released=0
+if [ "${1:-}" = --released ]; then
+  released=1
+  shift
+fi
 top=${1:-$(dirname "$0")/..}
 
 # Prints what the sed script SCRIPT prints of FILE, provided it is exactly one line.
@@ -14,20 +23,38 @@ one() {
   printf '%s\n' "$found"
 }
 
+# Returns whether version A is older than version B, both X.Y.Z, compared as numbers.
+older() {
+  local a=$1 b=$2 i x y
+  for i in 1 2 3; do
+    x=$(echo "$a" | cut -d . -f "$i") y=$(echo "$b" | cut -d . -f "$i")
+    [ "$x" -eq "$y" ] || { [ "$x" -lt "$y" ]; return; }
+  done
+  return 1
+}
+
 version=$(one "$top/CMakeLists.txt" 's/^project(notchprobe VERSION \([0-9]*\.[0-9]*\.[0-9]*\)[ )].*/\1/p') ||
   { echo "version.sh: CMakeLists.txt has no one project(notchprobe VERSION X.Y.Z ...)" >&2; exit 1; }
 page=$(one "$top/doc/notchprobe.1" 's/^\.Os notchprobe \(.*\)$/\1/p') ||
   { echo "version.sh: doc/notchprobe.1 has no one .Os notchprobe line" >&2; exit 1; }
-# NOTE: the newest released section is the first "## [X.Y.Z] - YYYY-MM-DD" heading;
+# NOTE: the newest dated section is the first "## [X.Y.Z] - YYYY-MM-DD" heading;
 # "## [Unreleased]" stands above it.
-changelog=$(sed -n 's/^## \[\([0-9][^]]*\)\] - [0-9]\{4\}-[0-9]\{2\}-[0-9]\{2\}$/\1/p' "$top/CHANGELOG.md" |
-  head -n 1)
+changelog=$(sed -n 's/^## \[\([0-9][0-9]*\.[0-9][0-9]*\.[0-9][0-9]*\)\] - [0-9]\{4\}-[0-9]\{2\}-[0-9]\{2\}$/\1/p' \
+  "$top/CHANGELOG.md" | head -n 1)
 
 [ "$page" = "$version" ] ||
   { echo "version.sh: CMakeLists.txt says $version, the man page (.Os) $page" >&2; exit 1; }
-[ "$changelog" = "$version" ] || {
-  echo "version.sh: CMakeLists.txt says $version, CHANGELOG.md's newest dated section" \
-    "${changelog:-is missing} (give it a \"## [$version] - YYYY-MM-DD\" heading)" >&2
-  exit 1
-}
+if [ "$changelog" != "$version" ]; then
+  if [ "$released" = 1 ]; then
+    echo "version.sh: CMakeLists.txt says $version, but CHANGELOG.md's newest dated section is" \
+      "${changelog:-missing}: a release needs \"## [Unreleased]\" renamed \"## [$version] - YYYY-MM-DD\"" >&2
+    exit 1
+  fi
+  grep -qx '## \[Unreleased\]' "$top/CHANGELOG.md" ||
+    { echo "version.sh: CHANGELOG.md has neither a \"## [$version] - YYYY-MM-DD\" section nor \"## [Unreleased]\"" >&2; exit 1; }
+  if [ -n "$changelog" ] && ! older "$changelog" "$version"; then
+    echo "version.sh: CMakeLists.txt says $version, older than CHANGELOG.md's newest dated section $changelog" >&2
+    exit 1
+  fi
+fi
 echo "$version"

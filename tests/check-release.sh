@@ -109,8 +109,23 @@ if command -v ruby >/dev/null; then
   ruby -c "$out/notchprobe.rb" >/dev/null || fail "the formula is not valid Ruby"
 fi
 
-# The release's notes: the newest dated section's entries, and nothing of another.
-notes=$(on_macos bash "$work/tree/packaging/release-notes.sh" "$work/tree") || fail "no release notes"
+# The release's notes: the newest dated section's entries, and nothing of another;
+# where the version is not yet dated, as before a release, first dated in a copy as
+# the release commit dates it, and refused as it is.
+dated=$work/tree
+if ! grep -q "^## \[$version\] - " "$work/tree/CHANGELOG.md"; then
+  on_macos bash "$work/tree/packaging/release-notes.sh" "$work/tree" >/dev/null 2>"$work/undated.log" &&
+    fail "release notes of a version with no dated section"
+  grep -qF "a release needs \"## [Unreleased]\" renamed \"## [$version] - YYYY-MM-DD\"" "$work/undated.log" ||
+    fail "an undated version's notes were refused without saying why: $(cat "$work/undated.log")"
+  dated=$work/dated
+  git clone -q "$work/tree" "$dated"
+  sed -i.bak "s/^## \[Unreleased\]\$/## [Unreleased]\\
+\\
+## [$version] - 2027-01-04/" "$dated/CHANGELOG.md"
+  rm "$dated/CHANGELOG.md.bak"
+fi
+notes=$(on_macos bash "$dated/packaging/release-notes.sh" "$dated") || fail "no release notes"
 [ -n "$notes" ] && ! grep -q '^## ' <<<"$notes" || fail "the release notes hold other sections: $notes"
 
 # Where release.sh must stop: a case, what is done to a copy of the tree first, the
@@ -140,9 +155,12 @@ refused() {
 refused "a man page of another version" \
   "sed -i.bak 's/^\\.Os notchprobe .*/.Os notchprobe 9.9.9/' doc/notchprobe.1 && rm doc/notchprobe.1.bak && commit . 'bump'" \
   "$work/stop-page" "the man page (.Os) 9.9.9"
-refused "a changelog whose newest section is another version" \
-  "sed -i.bak 's/^## \\[$version\\]/## [0.9.0]/' CHANGELOG.md && rm CHANGELOG.md.bak && commit . 'bump'" \
-  "$work/stop-changelog" "newest dated section 0.9.0"
+refused "a changelog whose newest dated section is a later version" \
+  "printf '\\n## [99.0.0] - 2027-01-04\\n\\n- Later.\\n' >>CHANGELOG.md && commit . 'bump'" \
+  "$work/stop-changelog" "older than CHANGELOG.md's newest dated section 99.0.0"
+refused "a changelog with neither the version's section nor Unreleased" \
+  "sed -i.bak -e '/^## \\[Unreleased\\]\$/d' -e 's/^## \\[$version\\] - .*/## [0.9.0] - 2026-01-01/' CHANGELOG.md && rm CHANGELOG.md.bak && commit . 'bump'" \
+  "$work/stop-unreleased" "has neither"
 refused "a change not committed" "echo '// changed' >>src/main.cpp" \
   "$work/stop-uncommitted" "uncommitted changes"
 refused "a file not added" "echo new >notes.txt" "$work/stop-untracked" "uncommitted changes"

@@ -9,13 +9,13 @@
 # itself stays wrapped.
 set -euo pipefail
 top=${1:-$(dirname "$0")/..} repo=${2:-OWNER/notchprobe}
+version=$(bash "$(dirname "$0")/version.sh" --released "$top")
 notes=$(awk '
   /^## \[[0-9][^]]*\] - [0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]$/ { if (found) exit; found = 1; next }
   found && /^## / { exit }
   found { print }' "$top/CHANGELOG.md")
 [ -n "$(printf '%s' "$notes" | tr -d '[:space:]')" ] ||
   { echo "release-notes.sh: CHANGELOG.md's newest dated section is empty" >&2; exit 1; }
-version=$(bash "$(dirname "$0")/version.sh" --released "$top")
 # The changelog names the repository's owner OWNER, as the README does; the notes
 # are for one repository, and name its owner.
 owner=${repo%%/*}

@@ -18,9 +18,12 @@
 # The same commit gives the same bytes: entry times are the commit's (or
 # SOURCE_DATE_EPOCH's) and the umask is fixed. The binary archive's owner ids are 0
 # where the CMake in use allows it (4.3 and later), but CPack takes the owner's and
-# group's names from the builder's disk. It stops, with nothing left in OUTDIR,
-# where the versions disagree, the tree has uncommitted changes, OUTDIR holds a
-# release already, or any file cannot be made.
+# group's names from the builder's disk. On a Mac the npm package needs node and
+# npm. It stops, with nothing left in OUTDIR, where no OUTDIR is given or it is the
+# source tree itself, BASEURL or HOMEPAGE is not a URL the formula can hold, a
+# GitHub BASEURL is the download folder of another tag than vVERSION, the versions
+# disagree, the tree is not a git checkout or has uncommitted or untracked files,
+# OUTDIR holds a release already, or any file cannot be made.
 set -euo pipefail
 if [ $# -ne 3 ]; then
   echo "usage: $0 OUTDIR BASEURL HOMEPAGE" >&2

@@ -5,6 +5,15 @@
 const childProcess = require('node:child_process');
 const { findTool } = require('./index.js');
 
+// Returns why the tool could not run, from the ERROR that running it threw.
+function why(error) {
+  if (error.code === 'ENOENT') return 'it does not exist';
+  if (error.code === 'EACCES') return 'it is not executable';
+  if (error.signal) return `it was ended by ${error.signal}`;
+  if (typeof error.status === 'number') return `it exited with status ${error.status}`;
+  return error.message;
+}
+
 if (process.platform !== 'darwin') {
   process.stdout.write('{"top":0.0,"notchWidth":0.0}\n');
 } else {
@@ -13,13 +22,9 @@ if (process.platform !== 'darwin') {
     tool = findTool();
     childProcess.execFileSync(tool, [], { stdio: ['ignore', 'inherit', 'inherit'] });
   } catch (error) {
-    const why = tool === undefined ? error.message
-      : `notchprobe: could not run ${tool}: ${error.code === 'ENOENT' ? 'it does not exist'
-        : error.code === 'EACCES' ? 'it is not executable'
-          : error.signal ? `it was ended by ${error.signal}`
-            : typeof error.status === 'number' ? `it exited with status ${error.status}`
-              : error.message}`;
-    process.stderr.write(`${why}\n`);
+    // NOTE: where no copy exists, findTool's error names the one npm installs.
+    const reason = tool === undefined ? 'it does not exist' : why(error);
+    process.stderr.write(`notchprobe: could not run ${tool ?? error.file}: ${reason}\n`);
     process.exitCode = 1;
   }
 }

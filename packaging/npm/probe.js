@@ -14,7 +14,9 @@ const MAX_OUTPUT = 4096;
 function describe(value) {
   if (Array.isArray(value)) return 'an array';
   if (typeof value === 'string') return `the string ${JSON.stringify(value.length > 40 ? `${value.slice(0, 40)}…` : value)}`;
-  return typeof value === 'object' ? 'an object that is not a plain one' : `${typeof value} ${String(value)}`;
+  if (value === null) return 'null';
+  if (typeof value === 'object') return `an object of kind ${Object.prototype.toString.call(value).slice(8, -1)}`;
+  return typeof value === 'function' ? 'a function' : `${typeof value} ${String(value)}`;
 }
 
 // Returns an Error for FILE saying WHAT, with CAUSE, as every failure is reported.

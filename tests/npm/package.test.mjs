@@ -139,6 +139,7 @@ test('options it cannot take are a TypeError, before any run; the bounds are tak
     [{ binary: good, timeout: 2 ** 31 }, 'past Node\'s timers, which would fire after 1 ms'],
     [{ binary: '' }, 'an empty path'],
     [{ binary: 42 }, 'a number for a path'],
+    [{ binary: good, timeout: null }, 'null, which is not undefined'],
     [good, 'a path for the options, a plausible slip'],
     [42, 'a number'],
     [true, 'a boolean'],
@@ -330,7 +331,7 @@ test('the notchprobe command prints the tool\'s line on macOS and its zero line 
     [broken, 'win32', 0, '{"top":0.0,"notchWidth":0.0}\n', '', 'the same on Windows, the binary unused'],
     [project, 'darwin', 0, printed, null, 'the tool\'s own bytes'],
     [broken, 'darwin', 1, '', /could not run .*broken.*bin\/notchprobe: it is not executable/, 'a tool it cannot run'],
-    [missing, 'darwin', 1, '', /missing.*bin\/notchprobe does not exist: pass the binary option/, 'no tool at all'],
+    [missing, 'darwin', 1, '', /could not run .*missing.*bin\/notchprobe: it does not exist/, 'no tool at all'],
   ];
   for (const [dir, platform, status, stdout, stderr, why] of cases) {
     const run = childProcess.spawnSync(path.join(dir, 'node_modules', '.bin', 'notchprobe'), ['--ignored'], {

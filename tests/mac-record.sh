@@ -104,10 +104,10 @@ npm_calls() {
 
 # Prints whether the bottle poured, by brew's own "Pouring" line.
 bottle() {
-  local log=$record/brew.log
+  local log=$record/brew.log poured
   [ -f "$log" ] || return 0
-  grep -m 1 'Pouring notchprobe' "$log" >/dev/null && { echo "poured: $(grep -m 1 'Pouring notchprobe' "$log" | sed -E 's/^[^A-Za-z]*//')"; return 0; }
-  echo "not poured"
+  poured=$(grep -m 1 'Pouring notchprobe' "$log" | sed -E 's/^[^A-Za-z]*//')
+  echo "${poured:+poured: }${poured:-not poured}"
 }
 
 # Escapes stdin for a JSON string, byte by byte: backslash, quote and control

@@ -14,3 +14,8 @@ need() {
   echo "missing: $1 ($2)"
   exit 1
 }
+
+# Fails the step at once unless the README's run command built the tool.
+need_tool() {
+  need build/release/notchprobe "the README's run command built no tool"
+}

@@ -8,8 +8,6 @@ import makeApi from './probe.js';
 
 // NOTE: a bundler that turns this module into CommonJS may leave import.meta empty;
 // there __dirname is the bundle's folder.
-const here = import.meta.url
-  ? path.dirname(fileURLToPath(import.meta.url))
-  : typeof __dirname === 'string' ? __dirname : process.cwd();
+const here = import.meta.url ? path.dirname(fileURLToPath(import.meta.url)) : __dirname;
 
 export const { notchprobe, notchprobeSync } = makeApi({ childProcess, fs, path, here });

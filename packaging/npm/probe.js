@@ -24,6 +24,24 @@ function failure(file, what, cause) {
   return Object.assign(new Error(`notchprobe: ${file} ${what}`, { cause }), { file });
 }
 
+// Returns the figures of OUTPUT, the tool's one line; throws a SyntaxError saying
+// why where it is not. NOTE: the tool writes null for a figure with no JSON number,
+// which in JavaScript is NaN.
+function parseLine(output) {
+  if (!output.endsWith('\n')) throw new SyntaxError('no line feed ends it');
+  const line = output.slice(0, -1);
+  if (line.includes('\n')) throw new SyntaxError('it is more than one line');
+  const parsed = JSON.parse(line);
+  if (!parsed || typeof parsed !== 'object' || Array.isArray(parsed)) throw new SyntaxError('it is not a JSON object');
+  const keys = Object.keys(parsed);
+  if (keys.join() !== 'top,notchWidth') {
+    throw new SyntaxError(`its members are ${keys.join(', ') || 'none'}, not top, notchWidth`);
+  }
+  const figure = (value) => value === null || typeof value === 'number';
+  if (!figure(parsed.top) || !figure(parsed.notchWidth)) throw new SyntaxError('a figure is not a number');
+  return { top: parsed.top ?? NaN, notchWidth: parsed.notchWidth ?? NaN };
+}
+
 // Returns the API over Node's CHILDPROCESS, FS and PATH modules, for the package
 // whose folder is HERE (where bin/notchprobe lies, unless it was bundled away).
 module.exports = function makeApi({ childProcess, fs, path, here }) {
@@ -89,34 +107,16 @@ module.exports = function makeApi({ childProcess, fs, path, here }) {
     return says(`could not be run: ${error.message}`);
   }
 
-  // Returns the figures of the tool's OUTPUT, or throws where it is not the tool's
-  // one line. NOTE: the tool writes null for a figure with no JSON number, which in
-  // JavaScript is NaN.
+  // Returns the figures of the tool's OUTPUT, or throws an Error naming FILE where
+  // it is not the tool's one line.
   function figures(file, output) {
-    const line = output.endsWith('\n') ? output.slice(0, -1) : null;
-    let parsed;
-    let why;
-    if (line === null) why = 'no line feed ends it';
-    else if (line.includes('\n')) why = 'it is more than one line';
-    else {
-      try {
-        parsed = JSON.parse(line);
-      } catch (error) {
-        why = error;
-      }
+    try {
+      return parseLine(output);
+    } catch (cause) {
+      if (output === '') throw failure(file, 'printed nothing', cause);
+      const shown = output.length > 80 ? `${output.slice(0, 80)}…` : output;
+      throw failure(file, `printed ${JSON.stringify(shown)}, not its line`, cause);
     }
-    const figure = (value) => value === null || typeof value === 'number';
-    if (why === undefined) {
-      const keys = parsed && typeof parsed === 'object' && !Array.isArray(parsed) ? Object.keys(parsed) : null;
-      if (keys === null) why = 'it is not a JSON object';
-      else if (keys.join() !== 'top,notchWidth') why = `its members are ${keys.join(', ') || 'none'}, not top, notchWidth`;
-      else if (!figure(parsed.top) || !figure(parsed.notchWidth)) why = 'a figure is not a number';
-    }
-    if (why === undefined) return { top: parsed.top ?? NaN, notchWidth: parsed.notchWidth ?? NaN };
-    const cause = why instanceof Error ? why : new SyntaxError(why);
-    if (output === '') throw failure(file, 'printed nothing', cause);
-    const shown = output.length > 80 ? `${output.slice(0, 80)}…` : output;
-    throw failure(file, `printed ${JSON.stringify(shown)}, not its line`, cause);
   }
 
   // NOTE: macOS writes its own notes on standard error, and execFile counts that

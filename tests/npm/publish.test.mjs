@@ -77,12 +77,13 @@ async function publish(...args) {
   const summary = path.join(work, 'summary.md');
   fs.rmSync(summary, { force: true });
   const env = npmEnv({ NPM_TOKEN: 'made-up-token', GITHUB_STEP_SUMMARY: summary });
+  let run;
   try {
-    const { stdout, stderr } = await promisify(childProcess.execFile)('bash', [script, ...args], { cwd: work, env });
-    return { status: 0, stdout, stderr, summary: fs.existsSync(summary) ? fs.readFileSync(summary, 'utf8') : '' };
+    run = { status: 0, ...await promisify(childProcess.execFile)('bash', [script, ...args], { cwd: work, env }) };
   } catch (error) {
-    return { status: error.code, stdout: error.stdout, stderr: error.stderr, summary: fs.existsSync(summary) ? fs.readFileSync(summary, 'utf8') : '' };
+    run = { status: error.code, stdout: error.stdout, stderr: error.stderr };
   }
+  return { ...run, summary: fs.existsSync(summary) ? fs.readFileSync(summary, 'utf8') : '' };
 }
 
 const ours = release('release', 'ours\n');

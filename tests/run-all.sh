@@ -32,6 +32,18 @@ fi
 if [ "$linux_x86_64" = 1 ]; then
   install_missing apt:g++-multilib apt:qemu-user
 fi
+# The release stages its npm package with npm stage, which npm has from 11.15.0 on;
+# Debian's npm is older. npm 11.21.3 is fetched from npm into build/tools, as the
+# release's job installs it; it runs under Debian 12's Node 18 with a warning.
+if ! npm stage --help >/dev/null 2>&1; then
+  stage_npm=build/tools/npm-11.21.3
+  if [ ! -x "$stage_npm/node_modules/.bin/npm" ]; then
+    echo "fetching npm 11.21.3, which has npm stage, into $stage_npm" >&2
+    npm install --silent --no-audit --no-fund --prefix "$stage_npm" npm@11.21.3
+  fi
+  NOTCHPROBE_NPM_BIN=$PWD/$stage_npm/node_modules/.bin
+  export NOTCHPROBE_NPM_BIN
+fi
 # The Mac job's record is also made, here, by the bash macOS runs as /bin/bash
 # (3.2), where the tree has the tool that builds it beside it.
 mac_bash_build=../shared/tools/bash-3.2/build.sh

@@ -12,4 +12,4 @@ const api = makeApi({
 
 module.exports = { notchprobe: api.notchprobe, notchprobeSync: api.notchprobeSync };
 // For the package's command only: not enumerated, and not part of the API.
-Object.defineProperty(module.exports, 'findTool', { value: api.findTool });
+Object.defineProperties(module.exports, { findTool: { value: api.findTool }, defaultTimeout: { value: api.defaultTimeout } });

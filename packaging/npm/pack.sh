@@ -6,7 +6,7 @@
 # bin/notchprobe. HOMEPAGE is the project's https:// page (a GitHub repository's,
 # for trusted publishing, which holds package.json's repository to it). It writes
 # OUTDIR/notchprobe-VERSION.tgz, npm's own name, by npm pack: the same bytes from the
-# same files. It refuses, writing nothing, a STAGE without an executable
+# same files. The package's probe.mjs, the ES form of probe.js, is made here. It refuses, writing nothing, a STAGE without an executable
 # bin/notchprobe and a HOMEPAGE that is not a plain https:// URL.
 set -euo pipefail
 if [ $# -ne 3 ]; then
@@ -39,6 +39,16 @@ package=$work/package
 mkdir -p "$package/bin"
 cp "$here"/{package.json,README.md,index.js,index.mjs,probe.js,index.d.ts,index.d.mts,cli.js} "$package/"
 cp "$stage/bin/notchprobe" "$package/bin/notchprobe"
+# The ES form of the one implementation: probe.js with its export line alone
+# changed, so that the ES entry imports no CommonJS.
+node -e '
+  const fs = require("node:fs");
+  const [from, to] = process.argv.slice(1);
+  const source = fs.readFileSync(from, "utf8");
+  const line = "module.exports = function makeApi(";
+  if (source.split(line).length !== 2) throw new Error(`${from} must hold "${line}" once`);
+  fs.writeFileSync(to, source.replace(line, "export default function makeApi("));
+' "$package/probe.js" "$package/probe.mjs"
 chmod 644 "$package"/*.*
 chmod 755 "$package/cli.js" "$package/bin/notchprobe"
 # shellcheck disable=SC2016 # JavaScript, with its own template strings

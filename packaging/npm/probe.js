@@ -2,7 +2,9 @@
 // The one implementation behind both entries: finds the tool, runs it, reads its
 // line. NOTE: it requires nothing itself; each entry hands it Node's modules. An ES
 // module bundle from esbuild turns a CommonJS require of a Node module into a shim
-// that throws at load, so there only the ES entry's own imports may reach them.
+// that throws at load, so there only the ES entry's own imports may reach them. The
+// ES entry imports probe.mjs, which pack.sh makes from this file by changing only
+// the line that exports makeApi, so that no bundler meets CommonJS from it.
 
 const DEFAULT_TIMEOUT = 10000;
 // Node's timers hold at most this; a longer timeout would fire after 1 ms.
@@ -45,6 +47,9 @@ function parseLine(output) {
 // Returns the API over Node's CHILDPROCESS, FS and PATH modules, for the package
 // whose folder is HERE (where bin/notchprobe lies, unless it was bundled away).
 module.exports = function makeApi({ childProcess, fs, path, here }) {
+  // The tool found where no binary is given: it does not move while the process runs.
+  let found;
+
   // Returns the path of the tool to run where no binary is given: the package's
   // own, else where a packaged Electron app keeps it; throws an Error naming every
   // path tried where none exists.
@@ -52,21 +57,33 @@ module.exports = function makeApi({ childProcess, fs, path, here }) {
   // executable only if it was packed so; the unpacked copy beside the archive runs
   // in place, and is the one the app's signing reaches. A bundled main process
   // ships no node_modules, so the app copies the tool into its Resources folder.
+  // A packaged app runs only a tool inside itself: webpack writes import.meta.url
+  // into a bundle as the build machine's path, whose copy would run on the
+  // developer's Mac and nowhere else. In development (process.defaultApp, or no
+  // Electron at all) the project's node_modules copy is the one.
   function findTool() {
+    if (found !== undefined) return found;
     const own = path.join(here, 'bin', 'notchprobe');
     const unpacked = own.replace(/([\\/])app\.asar([\\/])/, '$1app.asar.unpacked$2');
-    const tried = unpacked === own ? [own] : [unpacked, own];
-    if (typeof process.resourcesPath === 'string') tried.push(path.join(process.resourcesPath, 'notchprobe'));
+    const candidates = unpacked === own ? [own] : [unpacked, own];
+    const resources = typeof process.resourcesPath === 'string' ? path.resolve(process.resourcesPath) : undefined;
+    if (resources !== undefined) candidates.push(path.join(resources, 'notchprobe'));
+    const contents = resources === undefined ? undefined : path.dirname(resources);
+    const app = resources === undefined || process.defaultApp ? undefined
+      : path.basename(contents) === 'Contents' ? path.dirname(contents) : contents;
+    const inside = (file) => app === undefined || path.resolve(file).startsWith(app + path.sep);
     let cause;
-    for (const file of tried) {
+    for (const file of candidates.filter(inside)) {
       try {
-        if (fs.statSync(file).isFile()) return file;
+        if (fs.statSync(file).isFile()) return (found = file);
       } catch (error) {
         cause ??= error;
       }
     }
-    const others = tried.filter((file) => file !== own);
-    throw failure(own, `does not exist${others.length ? `, nor does ${others.join(' or ')}` : ''}: ` +
+    const others = candidates.filter((file) => file !== own && inside(file)).join(' or ');
+    const what = inside(own) ? `does not exist${others && `, nor does ${others}`}`
+      : `lies outside the app ${app}, so it is not run${others && `, and ${others} does not exist`}`;
+    throw failure(own, `${what}: ` +
       'pass the binary option (in development, the path of node_modules/notchprobe/bin/notchprobe)', cause);
   }
 
@@ -170,5 +187,5 @@ module.exports = function makeApi({ childProcess, fs, path, here }) {
     return figures(run.file, stdout);
   }
 
-  return { notchprobe, notchprobeSync, findTool };
+  return { notchprobe, notchprobeSync, findTool, defaultTimeout: DEFAULT_TIMEOUT };
 };

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Publishes a release's own npm tarball, as it is, to the registry npm is set to use:
+# Stages a release's own npm tarball, as it is, on the registry npm is set to use,
+# for an owner to approve:
 #   packaging/npm/publish.sh RELEASE_DIR VERSION HOW [--provenance]
 # RELEASE_DIR holds notchprobe-VERSION.tgz and the SHA256SUMS that lists it; the
-# tarball must match its line there. HOW is how the owner lets CI publish:
-#   trusted  npm's trusted publishing (OIDC): no token; npm 11.5.1 or later;
-#   token    the granular access token in NPM_TOKEN, which the first publish needs;
-#   none     neither is set up: nothing is published, and it says so.
-# A version already on the registry is never published again: the same bytes there
-# are a success (a run taken up again), other bytes a failure. What it did is said
-# in one line on standard output, and appended to GITHUB_STEP_SUMMARY where set.
+# tarball must match its line there. HOW is how the owner lets CI stage:
+#   trusted  npm's trusted publishing (OIDC): no token;
+#   token    the granular access token in NPM_TOKEN, which the first release needs;
+#   none     neither is set up: nothing is staged, and it says so.
+# It never publishes directly: `npm stage publish` (npm 11.15.0 or later) uploads a
+# version that installs only once an owner approves it with 2FA. Taken up again, a
+# version npm has with these bytes, or (with a token, which can list stages) a stage
+# of these bytes already waiting, is a success; other bytes are a failure. What it
+# did is said on standard output, and appended to GITHUB_STEP_SUMMARY where set.
 set -euo pipefail
 usage() {
   echo "usage: $0 RELEASE_DIR VERSION trusted|token|none [--provenance]" >&2
@@ -26,56 +29,107 @@ name=notchprobe-$version.tgz
 [ -f "$dir/$name" ] || { echo "publish.sh: $dir holds no $name" >&2; exit 2; }
 tarball=$(cd "$dir" && pwd)/$name
 
-# Prints what this stop did, for the log and the run's summary.
+# Prints what this run did, for the log and the run's summary.
 say() {
   echo "$*"
   [ -z "${GITHUB_STEP_SUMMARY:-}" ] || echo "$*" >>"$GITHUB_STEP_SUMMARY"
 }
+fail() {
+  echo "publish.sh: $*" >&2
+  exit 1
+}
 
-# The tarball's SHA-256 in hex and its npm integrity (sha512- and the SHA-512 in
-# base64), by node, which comes with npm.
+# The tarball's SHA-256 in hex, its SHA-1 in hex (a stage's shasum) and its npm
+# integrity (sha512- and the SHA-512 in base64), by node, which comes with npm.
 # shellcheck disable=SC2016 # JavaScript, with its own template strings
-read -r sha256 integrity < <(node -e '
+read -r sha256 sha1 integrity < <(node -e '
   const { createHash } = require("node:crypto");
   const bytes = require("node:fs").readFileSync(process.argv[1]);
   const digest = (kind, form) => createHash(kind).update(bytes).digest(form);
-  console.log(digest("sha256", "hex"), `sha512-${digest("sha512", "base64")}`);
+  console.log(digest("sha256", "hex"), digest("sha1", "hex"), `sha512-${digest("sha512", "base64")}`);
 ' "$tarball")
 listed=$(awk -v name="$name" '$2 == name || $2 == "*" name { print $1 }' "$dir/SHA256SUMS" 2>/dev/null || true)
-if [ "$listed" != "$sha256" ]; then
-  echo "publish.sh: $name is not the file SHA256SUMS lists (listed: ${listed:-nothing}; the file: $sha256)" >&2
-  exit 1
-fi
+[ "$listed" = "$sha256" ] ||
+  fail "$name is not the file SHA256SUMS lists (listed: ${listed:-nothing}; the file: $sha256)"
 
 if [ "$how" = none ]; then
-  say "Neither the NPM_TRUSTED_PUBLISHING variable nor the NPM_TOKEN secret is set: notchprobe $version was not published to npm. See CONTRIBUTING.md, Releasing."
-  exit 0
-fi
-if published=$(npm view "notchprobe@$version" dist.integrity 2>/dev/null) && [ -n "$published" ]; then
-  if [ "$published" != "$integrity" ]; then
-    echo "publish.sh: npm has notchprobe $version with other bytes ($published), not $name ($integrity)" >&2
-    exit 1
-  fi
-  say "npm has notchprobe $version already, with these bytes."
+  say "Neither the NPM_TRUSTED_PUBLISHING variable nor the NPM_TOKEN secret is set: notchprobe $version was not staged on npm. See doc/releasing.md."
   exit 0
 fi
 
-flags=(--access public ${provenance:+"$provenance"})
+npm_version=$(npm --version 2>/dev/null) || fail "npm does not run"
+IFS=. read -r major minor _ <<<"$npm_version"
+((major > 11 || (major == 11 && minor >= 15))) ||
+  fail "npm $npm_version has no npm stage publish; npm 11.15.0 or later has (npm install --global npm@11)"
+
+# NOTE: npmrc is written ${npmrc[@]+"${npmrc[@]}"}, since macOS's
+# bash 3.2 calls "${a[@]}" of an empty one unbound.
+npmrc=()
 if [ "$how" = token ]; then
   [ -n "${NPM_TOKEN:-}" ] || { echo "publish.sh: token asked for, but NPM_TOKEN is empty" >&2; exit 2; }
-  # The auth line is keyed by the registry npm will publish to, less its scheme.
+  # The auth line is keyed by the registry npm will stage to, less its scheme.
   registry=$(npm config get registry)
-  [[ $registry =~ ^https?://[^[:space:]]+$ ]] || { echo "publish.sh: npm's registry is not a URL: $registry" >&2; exit 1; }
+  [[ $registry =~ ^https?://[^[:space:]]+$ ]] || fail "npm's registry is not a URL: $registry"
   registry=${registry%/}/
   # NOTE: the token stays in the environment; the file names the variable, which
-  # npm expands when it reads it.
+  # npm expands when it reads it. --userconfig replaces the user's file, so the
+  # registry is written too.
   userconfig=$(mktemp)
   trap 'rm -f "$userconfig"' EXIT
   # shellcheck disable=SC2016 # npm expands it, not the shell
   printf 'registry=%s\n//%s:_authToken=${NPM_TOKEN}\n' "$registry" "${registry#*://}" >"$userconfig"
-  npm publish "$tarball" "${flags[@]}" --userconfig "$userconfig"
-elif ! npm publish "$tarball" "${flags[@]}"; then
-  echo "publish.sh: where npm said ENEEDAUTH, no trusted publisher answered for this workflow: see CONTRIBUTING.md, Releasing" >&2
+  npmrc=(--userconfig "$userconfig")
+fi
+
+# Says that stage ID holds these bytes and how an owner lets it out, or drops it.
+approve_or_reject() {
+  say "notchprobe $version is staged on npm as stage $1$2, the release's bytes (SHA-1 $sha1). It installs only once an owner approves it with 2FA: \`npm stage approve $1\`, or the package's Staged Packages tab on npmjs.com. To drop it instead: \`npm stage reject $1\`."
+}
+
+if published=$(npm view "notchprobe@$version" dist.integrity ${npmrc[@]+"${npmrc[@]}"} 2>/dev/null) && [ -n "$published" ]; then
+  [ "$published" = "$integrity" ] ||
+    fail "npm has notchprobe $version with other bytes ($published), not $name ($integrity)"
+  say "npm has notchprobe $version already, with these bytes."
+  exit 0
+fi
+
+# A stage of this version already waiting: the same bytes are this job taken up
+# again; other bytes hold the version, and only an owner may drop them.
+if [ "$how" = token ]; then
+  if stages=$(npm stage list notchprobe --json ${npmrc[@]+"${npmrc[@]}"} 2>/dev/null); then
+    waiting=$(node -e '
+      const [text, version] = process.argv.slice(1);
+      const items = JSON.parse(text || "[]");
+      const found = (Array.isArray(items) ? items : []).find((item) => item && item.version === version);
+      if (found) console.log(String(found.id).replace(/[^\w.-]/g, "?"), String(found.shasum).replace(/[^\w]/g, "?"));
+    ' "$stages" "$version") || waiting=
+    if [ -n "$waiting" ]; then
+      read -r stage_id stage_sha1 <<<"$waiting"
+      [ "$stage_sha1" = "$sha1" ] ||
+        fail "npm holds stage $stage_id of notchprobe $version with other bytes (SHA-1 $stage_sha1, not $sha1): an owner rejects it (npm stage reject $stage_id) once they know where it came from, then runs this job again"
+      approve_or_reject "$stage_id" ", made by an earlier run,"
+      exit 0
+    fi
+  else
+    echo "publish.sh: npm could not list the stages of notchprobe (a first release has none); staging" >&2
+  fi
+fi
+
+flags=(--access public --json ${provenance:+"$provenance"} ${npmrc[@]+"${npmrc[@]}"})
+if ! staged=$(npm stage publish "$tarball" "${flags[@]}"); then
+  if [ "$how" = trusted ]; then
+    echo "publish.sh: npm did not stage it. Where it said ENEEDAUTH, no trusted publisher that allows npm stage publish answered for this workflow. Where it refused the version as taken, a stage of it already waits, which trusted publishing cannot list: an owner finds it on the package's Staged Packages tab or with npm stage list notchprobe, and approves it if its shasum is $sha1, the release's, or else rejects it and runs this job again. See doc/releasing.md." >&2
+  else
+    echo "publish.sh: npm did not stage it; see what npm said above, and doc/releasing.md" >&2
+  fi
   exit 1
 fi
-say "notchprobe $version is published on npm."
+stage_id=$(node -e '
+  const found = Object.values(JSON.parse(process.argv[1] || "{}")).find((entry) => entry && entry.stageId);
+  console.log(found ? String(found.stageId).replace(/[^\w.-]/g, "?") : "");
+' "$staged" 2>/dev/null) || stage_id=
+if [ -z "$stage_id" ]; then
+  say "notchprobe $version is staged on npm, but npm gave no stage id: an owner finds it on the package's Staged Packages tab, or with \`npm stage list notchprobe\`, and approves it there."
+  exit 0
+fi
+approve_or_reject "$stage_id" ""

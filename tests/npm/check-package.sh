@@ -3,8 +3,9 @@
 # does with macOS's tools, and checks the tarball: the same bytes twice, the files and modes, the
 # manifest, the refusals; then installs it offline into a made-up project and holds
 # the API and the command to every case (package.test.mjs). Given TOOLS_PREFIX, it
-# fetches TypeScript and esbuild from npm into it: the API is bundled as apps bundle
-# it, and a use of its types compiled with tsc --strict in both module systems.
+# fetches TypeScript, esbuild, webpack, Rollup and attw from npm into it: the API is
+# bundled as apps bundle it, a use of its types compiled with tsc --strict in both
+# module systems, and attw finds the types right.
 #   tests/npm/check-package.sh SOURCE_DIR WORK_DIR TOOL [TOOLS_PREFIX]
 set -euo pipefail
 source_dir=$1 work=$2 tool=$3 tools_prefix=${4:-}
@@ -49,13 +50,23 @@ expected='-rw-r--r-- package/README.md
 -rw-r--r-- package/index.js
 -rw-r--r-- package/index.mjs
 -rw-r--r-- package/package.json
--rw-r--r-- package/probe.js'
+-rw-r--r-- package/probe.js
+-rw-r--r-- package/probe.mjs'
 [ "$listed" = "$expected" ] || fail "the tarball holds:
 $listed"
 mkdir "$work/unpacked"
 tar -xzf "$work/out/$tarball" -C "$work/unpacked"
 cmp -s "$tool" "$work/unpacked/package/bin/notchprobe" || fail "bin/notchprobe is not the installed tool"
 grep -q "$homepage#readme" "$work/unpacked/package/README.md" || fail "the package's README does not link the project"
+# Both forms of the one implementation: the ES one differs by its export line alone.
+changed=$(diff "$work/unpacked/package/probe.js" "$work/unpacked/package/probe.mjs" | grep '^[<>]' || true)
+[ "$changed" = "< module.exports = function makeApi({ childProcess, fs, path, here }) {
+> export default function makeApi({ childProcess, fs, path, here }) {" ] ||
+  fail "probe.mjs is not probe.js with its export line alone changed:
+$changed"
+grep -q "^import makeApi from './probe.mjs';" "$work/unpacked/package/index.mjs" &&
+  ! grep -Eq "^import .* from '\./[^']*\.c?js'" "$work/unpacked/package/index.mjs" ||
+  fail "index.mjs imports CommonJS"
 
 # The manifest: what npm, Node, TypeScript and trusted publishing read.
 problems=$(node -e '
@@ -102,17 +113,24 @@ mkdir -p "$project"
 echo '{ "name": "made-up-app", "version": "1.0.0", "private": true }' >"$project/package.json"
 (cd "$project" && npm install --offline --no-audit --no-fund --ignore-scripts --loglevel=error "$work/out/$tarball") \
   >"$work/install.log" 2>&1 || { cat "$work/install.log"; echo "FAIL: npm could not install the tarball offline"; exit 1; }
-esbuild=
+bundlers=
 if [ -n "$tools_prefix" ]; then
-  esbuild=$tools_prefix/node_modules/esbuild
+  bundlers=$tools_prefix
   tsc=$tools_prefix/node_modules/typescript/bin/tsc
-  if { [ ! -f "$tsc" ] || [ ! -d "$esbuild" ]; } &&
-    ! npm install --silent --no-save --no-audit --no-fund --prefix "$tools_prefix" typescript@5.9.3 esbuild@0.28.2; then
-    echo "FAIL: could not download TypeScript 5.9.3 and esbuild 0.28.2 from npm; bundles and types are not checked"
+  attw=$tools_prefix/node_modules/@arethetypeswrong/cli/dist/index.js
+  tools=(typescript@5.9.3 esbuild@0.28.2 webpack@5.113.0 rollup@4.71.1 @rollup/plugin-node-resolve@16.1.0
+    @arethetypeswrong/cli@0.18.5)
+  # shellcheck disable=SC2016 # JavaScript, with its own template strings
+  if ! node -e 'const [dir, ...tools] = process.argv.slice(1);
+        for (const t of tools) { const at = t.lastIndexOf("@");
+          if (require(`${dir}/node_modules/${t.slice(0, at)}/package.json`).version !== t.slice(at + 1)) process.exit(1); }' \
+      "$tools_prefix" "${tools[@]}" 2>/dev/null &&
+    ! npm install --silent --no-save --no-audit --no-fund --prefix "$tools_prefix" "${tools[@]}"; then
+    echo "FAIL: could not download ${tools[*]} from npm; bundles and types are not checked"
     exit 1
   fi
 fi
-NOTCHPROBE_PROJECT=$project NOTCHPROBE_ESBUILD=$esbuild node --test "$here/package.test.mjs" >"$work/test.log" 2>&1 ||
+NOTCHPROBE_PROJECT=$project NOTCHPROBE_BUNDLERS=$bundlers node --test "$here/package.test.mjs" >"$work/test.log" 2>&1 ||
   { cat "$work/test.log"; fail "the API or the command"; }
 grep -E '^# (pass|fail) ' "$work/test.log" || true
 bash "$source_dir/tests/expect-npm-package.sh" "$work/out/$tarball" >"$work/expect.log" 2>&1 ||
@@ -124,7 +142,11 @@ if [ -n "$tools_prefix" ]; then
   (cd "$project" && node "$tsc" --strict --exactOptionalPropertyTypes --noEmit --module node16 --moduleResolution node16 --target es2022 \
     uses-import.mts uses-require.cts) >"$work/tsc.log" 2>&1 ||
     { cat "$work/tsc.log"; fail "the types"; }
+  # Are the types wrong, for every resolution TypeScript has. NOTE: the tool's own
+  # entry is a Mach-O, exported for build scripts to copy, with no types to find.
+  (cd "$work/out" && node "$attw" "$tarball" --format ascii --exclude-entrypoints ./bin/notchprobe) >"$work/attw.log" 2>&1 ||
+    { cat "$work/attw.log"; fail "attw"; }
 fi
 
 ((failed == 0)) || exit 1
-echo "npm package: packed twice alike, installed offline, the API and command held to every case${tools_prefix:+, bundled by esbuild, the types compiled strict}"
+echo "npm package: packed twice alike, installed offline, the API and command held to every case${tools_prefix:+, bundled by esbuild, webpack and Rollup, the types compiled strict and passed by attw}"

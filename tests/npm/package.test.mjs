@@ -1,9 +1,10 @@
 // The installed package against stand-in tools: both forms of the API, each
 // platform's path to the tool, Electron's unpacked copy and Resources folder,
 // bundles, and the command.
-//   NOTCHPROBE_PROJECT=DIR [NOTCHPROBE_ESBUILD=MODULE] node --test tests/npm/package.test.mjs
-// DIR is a project with the packed package installed in node_modules; MODULE,
-// esbuild's package folder, to bundle the package as apps do.
+//   NOTCHPROBE_PROJECT=DIR [NOTCHPROBE_BUNDLERS=PREFIX] node --test tests/npm/package.test.mjs
+// DIR is a project with the packed package installed in node_modules; PREFIX, a
+// folder whose node_modules holds esbuild, webpack, rollup and
+// @rollup/plugin-node-resolve, to bundle the package as apps do.
 import assert from 'node:assert/strict';
 import childProcess from 'node:child_process';
 import fs from 'node:fs';
@@ -257,7 +258,7 @@ test('a bundled main process finds the tool in the app\'s Resources folder, or n
   ];
   for (const [name, tool, why] of cases) {
     const { resources, build } = bundledApp(name, tool);
-    for (const file of ['index.js', 'index.mjs', 'probe.js']) fs.copyFileSync(path.join(installed, file), path.join(build, file));
+    for (const file of ['index.js', 'index.mjs', 'probe.js', 'probe.mjs']) fs.copyFileSync(path.join(installed, file), path.join(build, file));
     const api = {
       viaRequire: createRequire(path.join(build, 'main.js'))('./index.js'),
       viaImport: await import(pathToFileURL(path.join(build, 'index.mjs')).href),
@@ -279,34 +280,127 @@ test('a bundled main process finds the tool in the app\'s Resources folder, or n
   }
 });
 
-test('esbuild\'s bundles, ES module and CommonJS, run and find the tool in Resources',
-  { skip: !process.env.NOTCHPROBE_ESBUILD && 'esbuild is fetched from npm only with the lint checks on' }, () => {
-    const esbuild = createRequire(import.meta.url)(process.env.NOTCHPROBE_ESBUILD);
+// Copies the installed package as a build machine's project keeps it, to FOLDER's
+// node_modules, with the packaged tool; returns the copy's folder.
+function buildMachineCopy(folder) {
+  const copy = path.join(work, folder, 'node_modules', 'notchprobe');
+  fs.cpSync(installed, copy, { recursive: true });
+  return copy;
+}
+const printedByTool = () => {
+  const { top, notchWidth } = JSON.parse(childProcess.execFileSync(packagedTool, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] }));
+  return { top, notchWidth };
+};
+
+test('a packaged app runs only a tool inside itself; in development, the project\'s copy', async () => {
+  // The package stands where a bundler wrote the build machine's path: outside the
+  // app, with a tool that would run on the developer's own Mac.
+  //   app | tool in Resources | in development | figures, or the error | why
+  const cases = [
+    ['Packaged.app', resourcesTool, false, { top: 3, notchWidth: 4 }, 'the Resources copy, not the build machine\'s'],
+    ['Forgotten.app', null, false, /lies outside the app .*Forgotten\.app, so it is not run, and .*Resources\/notchprobe does not exist/,
+      'a forgotten extra resource fails on the developer\'s Mac too'],
+    ['Development.app', null, true, printedByTool(), 'electron . runs the project\'s copy'],
+  ];
+  for (const [name, tool, defaultApp, expected, why] of cases) {
+    const { resources } = bundledApp(name, tool);
+    const copy = buildMachineCopy(`${name} project`);
+    const api = {
+      viaRequire: createRequire(path.join(copy, 'package.json'))('./index.js'),
+      viaImport: await import(pathToFileURL(path.join(copy, 'index.mjs')).href),
+    };
+    process.defaultApp = defaultApp || undefined;
+    try {
+      for (const outcome of await inElectronApp(resources, () => callAll(api, undefined))) {
+        if (expected instanceof RegExp) {
+          assert.match(String(outcome.error?.message), expected, why);
+          assert.equal(outcome.error.file, path.join(copy, 'bin', 'notchprobe'), why);
+        } else {
+          assert.deepEqual(outcome, { figures: expected }, why);
+        }
+      }
+    } finally {
+      delete process.defaultApp;
+    }
+  }
+});
+
+// A bundler's output NAME in a made-up packaged app's Resources/app.asar, run by
+// node as that app runs it: on macOS, with Electron's resourcesPath. The tool lies
+// in Resources, and the build machine's copy stays in the project.
+const bundlers = process.env.NOTCHPROBE_BUNDLERS;
+test('bundles from esbuild, webpack and Rollup run as a packaged app and run the tool in Resources',
+  { skip: !bundlers && 'the bundlers are fetched from npm only with the lint checks on' }, async () => {
+    const from = createRequire(path.join(bundlers, 'package.json'));
+    const esbuild = from('esbuild');
+    const webpack = from('webpack');
+    const { rollup } = from('rollup');
+    const { nodeResolve } = from('@rollup/plugin-node-resolve');
     const { resources, build } = bundledApp('Bundled.app', resourcesTool);
     const call = "notchprobe().then((a) => console.log(JSON.stringify([a, notchprobeSync()])), (e) => { console.error(e.message); process.exitCode = 1; });\n";
     fs.writeFileSync(path.join(project, 'main-import.mjs'), `import { notchprobe, notchprobeSync } from 'notchprobe';\n${call}`);
     fs.writeFileSync(path.join(project, 'main-require.cjs'), `const { notchprobe, notchprobeSync } = require('notchprobe');\n${call}`);
+    const entry = (file) => path.join(project, file);
+    const esbuildTo = (file, format) => (outfile) => esbuild.build({
+      entryPoints: [entry(file)], bundle: true, platform: 'node', format, outfile, absWorkingDir: project, logLevel: 'silent',
+    });
+    // As Forge's webpack plugin builds the main process: __dirname left to Node.
+    const webpackTo = (file, target) => (outfile) => new Promise((resolve, reject) => webpack({
+      mode: 'production', target, entry: entry(file), context: project, devtool: false,
+      optimization: { minimize: false }, node: { __dirname: false, __filename: false },
+      output: { path: path.dirname(outfile), filename: path.basename(outfile) },
+    }, (error, stats) => (error || stats.hasErrors() ? reject(error ?? new Error(stats.toString('errors-only'))) : resolve())));
+    // node-resolve alone: no CommonJS plugin, Node's modules left external.
+    const rollupTo = (file, format) => async (outfile) => {
+      const bundle = await rollup({ input: entry(file), plugins: [nodeResolve()], external: [/^node:/], onwarn: () => {} });
+      await bundle.write({ file: outfile, format });
+    };
+    //   bundle | output | why
+    const cases = [
+      [esbuildTo('main-import.mjs', 'esm'), 'esbuild.mjs', 'esbuild\'s ES bundle, whose require shims throw at load'],
+      [esbuildTo('main-import.mjs', 'cjs'), 'esbuild-import.cjs', 'import made CommonJS, as Forge\'s Vite template builds main'],
+      [esbuildTo('main-require.cjs', 'cjs'), 'esbuild-require.cjs', 'require, bundled as esbuild does by default'],
+      [webpackTo('main-import.mjs', 'electron-main'), 'webpack-electron.js', 'webpack 5 writes import.meta.url as the build machine\'s path'],
+      [webpackTo('main-import.mjs', 'node'), 'webpack-node.js', 'the same for target node'],
+      [webpackTo('main-require.cjs', 'node'), 'webpack-require.js', 'require through webpack'],
+      [rollupTo('main-import.mjs', 'es'), 'rollup.mjs', 'Rollup with node-resolve alone, which takes no CommonJS'],
+      [rollupTo('main-import.mjs', 'cjs'), 'rollup.cjs', 'the same, as CommonJS'],
+    ];
     const preload = path.join(work, 'electron.cjs');
     fs.writeFileSync(preload, "Object.defineProperty(process, 'platform', { value: 'darwin' });\n" +
       'process.resourcesPath = process.env.AS_RESOURCES;\n');
-    //   entry | format | why
-    const cases = [
-      ['main-import.mjs', 'esm', 'an ES module bundle, whose require shims throw at load'],
-      ['main-import.mjs', 'cjs', 'import made CommonJS, as Forge\'s Vite template builds main, import.meta empty'],
-      ['main-require.cjs', 'cjs', 'require, bundled as webpack and esbuild do by default'],
-    ];
-    for (const [entry, format, why] of cases) {
-      const outfile = path.join(build, `${path.parse(entry).name}.${format === 'esm' ? 'mjs' : 'cjs'}`);
-      esbuild.buildSync({
-        entryPoints: [path.join(project, entry)], bundle: true, platform: 'node', format, outfile,
-        absWorkingDir: project, logLevel: 'silent',
-      });
+    for (const [bundle, output, why] of cases) {
+      const outfile = path.join(build, output);
+      await bundle(outfile);
+      assert.ok(fs.existsSync(packagedTool), 'the build machine\'s copy is in place');
       const run = childProcess.spawnSync(process.execPath, ['--require', preload, outfile], {
         encoding: 'utf8', env: { ...process.env, AS_RESOURCES: resources },
       });
       assert.equal(run.stderr, '', why);
       assert.equal(run.stdout, '[{"top":3,"notchWidth":4},{"top":3,"notchWidth":4}]\n', why);
     }
+
+    // The README's Raycast command, bundled as ray build bundles it: esbuild to
+    // CommonJS, with @raycast/api's two functions stood in for.
+    const readme = fs.readFileSync(path.join(installed, 'README.md'), 'utf8');
+    const command = readme.match(/```ts\n((?:(?!```)[\s\S])*export default async function Command\(\)[\s\S]*?)```/)?.[1];
+    assert.ok(command, 'the README has a Raycast command');
+    const extension = path.join(project, 'raycast');
+    fs.mkdirSync(path.join(extension, 'assets'), { recursive: true });
+    fs.writeFileSync(path.join(extension, 'notch.ts'), command);
+    fs.writeFileSync(path.join(extension, 'assets', 'notchprobe'), resourcesTool, { mode: 0o644 });
+    fs.mkdirSync(path.join(project, 'node_modules', '@raycast', 'api'), { recursive: true });
+    fs.writeFileSync(path.join(project, 'node_modules', '@raycast', 'api', 'index.js'),
+      `exports.environment = { assetsPath: ${JSON.stringify(path.join(extension, 'assets'))} };\n` +
+      'exports.showHUD = async (title) => console.log(title);\n');
+    const outfile = path.join(extension, 'notch.js');
+    await esbuild.build({
+      entryPoints: [path.join(extension, 'notch.ts')], bundle: true, platform: 'node', format: 'cjs', target: 'node22',
+      outfile, absWorkingDir: project, logLevel: 'silent',
+    });
+    const run = childProcess.spawnSync(process.execPath, ['-e', 'require(process.argv[1]).default()', outfile], { encoding: 'utf8' });
+    assert.equal(run.stderr, '', 'the Raycast command');
+    assert.equal(run.stdout, 'The notch is 4 points wide\n', 'the Raycast command: the assets tool, made executable');
   });
 
 test('a build script resolves the package\'s manifest and tool, to copy the tool', () => {
@@ -343,4 +437,34 @@ test('the notchprobe command prints the tool\'s line on macOS and its zero line 
     if (typeof stderr === 'string') assert.equal(run.stderr, stderr, why);
     else if (stderr) assert.match(run.stderr, stderr, why);
   }
+});
+
+test('the command keeps quiet and exits 0 when its output closes or fills, and ends a tool that hangs', () => {
+  const preload = path.join(work, 'platform.cjs');
+  fs.writeFileSync(preload, "Object.defineProperty(process, 'platform', { value: process.env.AS_PLATFORM });\n");
+  const hung = path.join(work, 'hung');
+  fs.cpSync(project, hung, { recursive: true, verbatimSymlinks: true });
+  fs.writeFileSync(path.join(hung, 'node_modules', 'notchprobe', 'bin', 'notchprobe'), '#!/bin/sh\nexec sleep 60\n', { mode: 0o755 });
+  const command = (dir) => path.join(dir, 'node_modules', '.bin', 'notchprobe');
+  // NOTE: the reader is gone before node has started, so the write meets EPIPE.
+  //   shell line | platform | standard output | standard error | why
+  const cases = [
+    ['"$0" | true; echo "${PIPESTATUS[0]}"', 'linux', '0\n', '', 'its reader gone: the command writes the line itself'],
+    ['"$0" | true; echo "${PIPESTATUS[0]}"', 'darwin', '0\n', '', 'its reader gone: the tool writes it'],
+    ['"$0" >/dev/full; echo "$?"', 'linux', '0\n', '', 'a full disk'],
+    ['"$0" >/dev/full; echo "$?"', 'darwin', '0\n', '', 'a full disk, the tool writing'],
+  ];
+  if (!fs.existsSync('/dev/full')) cases.splice(2);
+  for (const [line, platform, stdout, stderr, why] of cases) {
+    const run = childProcess.spawnSync('bash', ['-c', line, command(project)], {
+      encoding: 'utf8', env: { ...process.env, AS_PLATFORM: platform, NODE_OPTIONS: `--require ${JSON.stringify(preload)}` },
+    });
+    assert.equal(run.stderr, stderr, why);
+    assert.equal(run.stdout, stdout, why);
+  }
+  const run = childProcess.spawnSync(command(hung), [], {
+    encoding: 'utf8', env: { ...process.env, AS_PLATFORM: 'darwin', NODE_OPTIONS: `--require ${JSON.stringify(preload)}` },
+  });
+  assert.equal(run.status, 1);
+  assert.match(run.stderr, /could not run .*hung.*bin\/notchprobe: it did not finish within 10000 ms/);
 });

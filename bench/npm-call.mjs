@@ -1,36 +1,56 @@
 // One notchprobe() call of the npm package against a bare execFile of the same
 // tool, from one Node process: median wall time of each over many runs, and their
-// ratio. The API must add only its parsing, never a second process; the goal is at
-// most 1.1x. The tool is passed as the binary option, so that it runs on any
-// platform (off macOS the API would otherwise start nothing at all).
+// ratios. The API must add only its parsing, never a second process; the goal is at
+// most 1.05x, both with the binary option and with the default lookup of the
+// packaged tool. The package is laid out in a temporary folder with the tool as its
+// bin/notchprobe, and process.platform reads darwin, so that it runs the tool on
+// any platform (off macOS the API would otherwise start nothing at all).
 //   node bench/npm-call.mjs [path/to/notchprobe [RUNS]]   default: build/release/notchprobe, 400
 import { execFile } from 'node:child_process';
+import fs from 'node:fs';
+import { createRequire } from 'node:module';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { notchprobe } from '../packaging/npm/index.mjs';
 
 const top = path.join(path.dirname(fileURLToPath(import.meta.url)), '..');
 const tool = path.resolve(process.argv[2] ?? path.join(top, 'build', 'release', 'notchprobe'));
 const runs = Number(process.argv[3] ?? 400);
 
-const bare = () => new Promise((resolve, reject) =>
-  execFile(tool, [], (error, stdout) => (error ? reject(error) : resolve(stdout))));
-const api = () => notchprobe({ binary: tool });
+const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'notchprobe-bench-'));
+process.on('exit', () => fs.rmSync(folder, { recursive: true, force: true }));
+fs.mkdirSync(path.join(folder, 'bin'));
+for (const file of ['index.js', 'probe.js']) fs.copyFileSync(path.join(top, 'packaging', 'npm', file), path.join(folder, file));
+fs.copyFileSync(tool, path.join(folder, 'bin', 'notchprobe'));
+fs.chmodSync(path.join(folder, 'bin', 'notchprobe'), 0o755);
+Object.defineProperty(process, 'platform', { value: 'darwin' });
+const { notchprobe } = createRequire(import.meta.url)(path.join(folder, 'index.js'));
+
+const calls = {
+  'bare execFile': () => new Promise((resolve, reject) =>
+    execFile(tool, [], (error, stdout) => (error ? reject(error) : resolve(stdout)))),
+  'notchprobe({ binary })': () => notchprobe({ binary: tool }),
+  'notchprobe()': () => notchprobe(),
+};
 const median = (times) => times.sort((a, b) => a - b)[times.length >> 1];
 
-// Warms both up, then alternates them so that drift in the machine's load falls on
-// both alike.
-for (let i = 0; i < 20; i++) await Promise.all([bare(), api()].map((p) => p.catch(() => {})));
-const times = { bare: [], api: [] };
+// Warms each up, then runs them in turn, each round in another order, so that drift
+// in the machine's load falls on all alike.
+const names = Object.keys(calls);
+for (let i = 0; i < 20; i++) await Promise.all(names.map((name) => calls[name]().catch(() => {})));
+const times = Object.fromEntries(names.map((name) => [name, []]));
 for (let i = 0; i < runs; i++) {
-  for (const [name, call] of i % 2 ? [['bare', bare], ['api', api]] : [['api', api], ['bare', bare]]) {
+  for (let k = 0; k < names.length; k++) {
+    const name = names[(i + k) % names.length];
     const start = process.hrtime.bigint();
-    await call();
+    await calls[name]();
     times[name].push(Number(process.hrtime.bigint() - start) / 1e6);
   }
 }
-const [b, a] = [median(times.bare), median(times.api)];
+const bare = median(times['bare execFile']);
 console.log(`${tool}, ${runs} runs each, Node ${process.version}`);
-console.log(`bare execFile  median ${b.toFixed(3)} ms`);
-console.log(`notchprobe()   median ${a.toFixed(3)} ms`);
-console.log(`ratio          ${(a / b).toFixed(3)}x (goal: at most 1.1x)`);
+for (const name of names) {
+  const m = median(times[name]);
+  const ratio = name === 'bare execFile' ? '' : `   ${(m / bare).toFixed(3)}x (goal: at most 1.05x)`;
+  console.log(`${name.padEnd(24)} median ${m.toFixed(3)} ms${ratio}`);
+}

@@ -55,12 +55,19 @@ cmp -s "$work/full.out" "$fixtures/full.md" || fail "a full record: it printed o
 # whose conclusion says success; evidence that is missing, or that says trouble.
 failed_dir=$work/failed
 cp -R "$fixtures/full" "$failed_dir"
-awk '/"(leaks|nobody|again|brew|startup)": \{/ { fails = 1 } /"npm": \{/ { skips = 1 }
+awk '/"(build|universal|clean|leaks|nobody|again|brew|startup)": \{/ { fails = 1 } /"npm": \{/ { skips = 1 }
   /"outcome"/ && fails { sub(/"success"/, "\"failure\""); fails = 0 }
   /"outcome"/ && skips { sub(/"success"/, "\"skipped\""); skips = 0 } { print }' \
   "$fixtures/full/steps.json" >"$failed_dir/steps.json"
+for id in clean leaks nobody again brew startup; do echo 1 >"$failed_dir/$id.exit"; done
+# Stopped: by a signal its trap recorded, and before any trap could run.
+echo SIGTERM >"$failed_dir/universal.exit"
+printf 'checking the arm64 slice\n' >"$failed_dir/universal.log"
+printf -- '-- Configuring done\n' >"$failed_dir/build.log"
+# A last line of 199 bytes and then a two-byte character, which the cut keeps whole.
+{ printf 'x%.0s' $(seq 199); printf '\303\251 and more\n'; } >"$failed_dir/clean.log"
 printf 'Process 412: 1 leak for 16 total leaked bytes.\nleaks: found a leak, at try 1 of 5\n' >"$failed_dir/leaks.log"
-printf 'a|b "quoted" \\ back\nsecond line\n' >"$failed_dir/nobody.stderr"
+printf 'a|b "quoted" \\ back <b> & c\r\nsecond line\n' >"$failed_dir/nobody.stderr"
 echo 1 >"$failed_dir/nobody.status"
 printf 'objc[812]: MISSING POOLS: (0x1f) Object 0x6000 of class NSScreen autoreleased with no pool in place\nobjc[812]: MISSING POOLS: (0x1f) Object 0x6010 of class __NSArrayM autoreleased with no pool in place\n' \
   >"$failed_dir/clean.stderr"
@@ -75,7 +82,10 @@ while IFS='@' read -r row why; do
 done <<'ROWS'
 | No leaks | fail | leaks: found a leak, at try 1 of 5 |@a failed step gives its last line as the reason
 | leaks | found a leak, at try 1 of 5 |@leaks' verdict and its try
-| as nobody (sudo -u nobody) | {"top":0.0,"notchWidth":0.0}; standard error: a\|b "quoted" \ back (and 1 more lines); status 1 |@the run's three parts, a | escaped in its cell
+| as nobody (sudo -u nobody) | {"top":0.0,"notchWidth":0.0}; standard error: a\|b "quoted" \\ back &lt;b> &amp; c\\r (and 1 more lines); status 1 |@the run's three parts, | \ < & and a carriage return escaped in its cell
+| The README's run command builds and runs the tool | fail | no exit status: stopped by its timeout or a signal; its last line: -- Configuring done |@a step its timeout killed
+| Universal, for macOS 12 and later, and signed | fail | ended by SIGTERM (its timeout, or a cancel); its last line: checking the arm64 slice |@a step signalled
+| No message to a freed object, no autorelease outside a pool | fail | xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx… |@a cut that would split a character
 | as a LaunchDaemon | not recorded |@a run that left nothing
 | zombies and autorelease pools | 2 lines: 0 to a freed object, 2 MISSING POOLS; the first: objc[812]: MISSING POOLS: (0x1f) Object 0x6000 of class NSScreen autoreleased with no pool in place |@macOS's pool lines counted
 | the release made twice | other bytes (SHA256SUMS differ) |@the comparison's own words
@@ -94,10 +104,10 @@ if [ "$(json_at "$failed_dir/record.json" r.facts.nobody)" != unparsed ]; then
     got=$(json_at "$failed_dir/record.json" "$expression")
     [ "$got" = "$value" ] || fail "$why: $expression is $got, not $value"
   done <<'JSON'
-r.facts.nobody@"{\"top\":0.0,\"notchWidth\":0.0}; standard error: a|b \"quoted\" \\ back (and 1 more lines); status 1"@quotes and backslashes escaped, | as it is
+r.facts.nobody@"{\"top\":0.0,\"notchWidth\":0.0}; standard error: a|b \"quoted\" \\ back <b> & c  (and 1 more lines); status 1"@quotes and backslashes escaped, | < & as they are, a carriage return a space
 r.facts.daemon@null@not recorded is null
 r.steps.find((s) => s.id === "npm")@{"id":"npm","title":"The npm package installs, and both forms give the tool's figures","outcome":"skipped","reason":null}@a skipped step
-r.steps.filter((s) => s.outcome === "fail").map((s) => s.id).join()@"leaks,nobody,again,brew,startup"@every failed step, in order
+r.steps.filter((s) => s.outcome === "fail").map((s) => s.id).join()@"build,universal,clean,leaks,nobody,again,brew,startup"@every failed step, in order
 JSON
 fi
 

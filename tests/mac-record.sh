@@ -9,6 +9,7 @@
 #   machine.txt                   lines "runner: …", "macos: …", "architecture: …", "image: …"
 #   steps.json                    the job's toJSON(steps): each step's outcome by its id
 #   ID.log                        each step's output
+#   ID.exit                       each step's end: its exit status, or SIGINT or SIGTERM
 #   clean.*, nobody.*, daemon.*   a run's stdout, stderr and status, as
 #                                 tests/expect-clean-run.sh --record writes them
 # Written for macOS's bash 3.2 and tools.
@@ -44,10 +45,32 @@ after() {
   awk -v prefix="$2" 'index($0, prefix) == 1 { print substr($0, length(prefix) + 1); exit }' "$1"
 }
 
-# Prints FILE's last line that holds more than white space, cut to 200 bytes.
+# Prints FILE's last line that holds more than white space, cut to at most 200
+# bytes, never inside a UTF-8 character.
 last_line() {
   [ -f "$1" ] || return 0
-  awk 'NF { line = $0 } END { if (length(line) > 200) line = substr(line, 1, 200) "…"; print line }' "$1"
+  awk 'NF { line = $0 }
+    END { if (length(line) > 200) {
+            # NOTE: LC_ALL=C counts bytes; a byte from \200 to \277 continues a
+            # character, so the cut moves back to where the next one starts.
+            n = 200
+            while (n > 0 && (c = substr(line, n + 1, 1)) >= "\200" && c < "\300") n--
+            line = substr(line, 1, n) "…"
+          }
+          print line }' "$1"
+}
+
+# Prints why step ID failed or was cancelled: its last line, and how it ended where
+# it did not end by itself.
+reason_of() {
+  local id=$1 last ended
+  last=$(last_line "$record/$id.log")
+  ended=$(cat "$record/$id.exit" 2>/dev/null)
+  case $ended in
+    SIG*) echo "ended by $ended (its timeout, or a cancel)${last:+; its last line: $last}" ;;
+    '') echo "no exit status: stopped by its timeout or a signal${last:+; its last line: $last}" ;;
+    *) echo "${last:-exit status $ended}" ;;
+  esac
 }
 
 # Prints the outcome of step ID in steps.json, the job's toJSON(steps).
@@ -130,11 +153,21 @@ json_value() {
   if [ -z "$1" ]; then printf 'null'; else printf '"%s"' "$(printf '%s' "$1" | json_escape)"; fi
 }
 
-# Prints VALUE for a table cell: | escaped, "not recorded" where it is empty.
+# Prints VALUE for a table cell, "not recorded" where it is empty: what Markdown or
+# HTML would read (| \ < &) escaped, a carriage return shown as \r, lines joined
+# by <br>.
 cell() {
   printf '%s' "${1:-$unrecorded}" | awk 'BEGIN { ORS = "" }
     { if (NR > 1) print "<br>"
-      for (i = 1; i <= length($0); i++) { c = substr($0, i, 1); print (c == "|" ? "\\|" : c) } }'
+      for (i = 1; i <= length($0); i++) {
+        c = substr($0, i, 1)
+        if (c == "|") print "\\|"
+        else if (c == "\\") print "\\\\"
+        else if (c == "<") print "&lt;"
+        else if (c == "&") print "&amp;"
+        else if (c == "\r") print "\\\\r"
+        else print c
+      } }'
 }
 
 md=$record/summary.md json=$record/record.json
@@ -186,7 +219,7 @@ while IFS='|' read -r id title; do
     *) said=$result ;;
   esac
   reason=
-  [ "$said" != fail ] || reason=$(last_line "$record/$id.log")
+  case $said in fail | cancelled) reason=$(reason_of "$id") ;; esac
   echo "| $(cell "$title") | $(cell "$said") | $(cell "${reason:- }") |" >>"$md"
   [ "$first" = 1 ] || printf ',' >>"$json"
   printf '\n    { "id": "%s", "title": %s, "outcome": %s, "reason": %s }' "$id" "$(json_value "$title")" \

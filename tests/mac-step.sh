@@ -6,6 +6,14 @@
 record=${RUNNER_TEMP:?}/record
 mkdir -p "$record"
 exec > >(tee -a "$record/$1.log") 2>&1
+# The step's end, for the record: its exit status, or the signal that stopped it.
+# NOTE: on its timeout or a cancel the runner signals the shell only, whose trap
+# waits for the command at hand; a step killed first leaves no file, which the
+# record reads as stopped.
+step_exit=$record/$1.exit
+trap 'echo "$?" >"$step_exit"' EXIT
+trap 'echo SIGINT >"$step_exit"; trap - EXIT; exit 130' INT
+trap 'echo SIGTERM >"$step_exit"; trap - EXIT; exit 143' TERM
 
 # Fails the step at once, saying what is missing and why, unless PATH exists.
 #   need PATH WHY

@@ -95,7 +95,8 @@ git archive --prefix="$name/" -o "$stage/$source_archive" HEAD
 # that archive does.
 tar -xzf "$stage/$source_archive" -C "$work"
 build=$work/$name/build/release
-(cd "$work/$name" && cmake --workflow --preset release) >"$work/build.log" 2>&1 ||
+# The installed README links the project's home, which the build takes from here.
+(cd "$work/$name" && NOTCHPROBE_HOMEPAGE=$homepage cmake --workflow --preset release) >"$work/build.log" 2>&1 ||
   { cat "$work/build.log" >&2; die "the release preset did not build"; }
 cpack -G TGZ --config "$build/CPackConfig.cmake" -B "$work/cpack" \
   >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log" >&2; die "cpack did not make the archive"; }

@@ -94,9 +94,12 @@ fi
 # The binary archive: what the install rules install, under one folder, and a
 # binary that runs from wherever it is unpacked.
 listed=$(tar -tzf "$out/$binary_archive")
-for file in bin/notchprobe share/man/man1/notchprobe.1 share/doc/notchprobe/README.md; do
+for file in bin/notchprobe share/man/man1/notchprobe.1 share/doc/notchprobe/README.md \
+  share/notchprobe/examples/README.md share/notchprobe/examples/sketchybar/plugins/notch.sh; do
   grep -qx "${binary_archive%.tar.gz}/$file" <<<"$listed" || fail "the binary archive has no $file"
 done
+tar -xzOf "$out/$binary_archive" "${binary_archive%.tar.gz}/share/doc/notchprobe/README.md" |
+  grep -qF "]($homepage/blob/HEAD/examples/README.md" || fail "the binary archive's README does not link $homepage"
 on_macos bash "$here/expect-release-archive.sh" --windowless "$out/$binary_archive" >/dev/null ||
   fail "the binary from the archive did not run clean"
 

@@ -126,7 +126,8 @@ if command -v apt-get >/dev/null; then
     figures_svg_is_plain_and_to_scale homebrew_formula_is_valid_ruby man_page_lints_clean \
     notchprobe_under_memcheck hammerspoon_recipe_keeps_the_last_figures shell_recipes_pass_shellcheck \
     release_script_makes_every_file macos_tool_stand_ins_act_as_macos npm_package_gives_the_tools_figures \
-    npm_publish_uploads_the_release_once mac_record_summarises_every_step
+    npm_publish_uploads_the_release_once mac_record_summarises_every_step man_page_markdown_is_current \
+    markdown_links_resolve install_carries_the_recipes_and_a_readme_linking_home
 fi
 expect_every_test_ran build/dev/test-results.xml
 

@@ -6,7 +6,8 @@
 # The changelog agrees where its newest dated section, "## [X.Y.Z] - YYYY-MM-DD", is
 # this version, or, until the version is released, where "## [Unreleased]" holds
 # its changes and every dated section is older. --released, for a tag's release,
-# takes only the first: a version is released once its section is dated.
+# takes only the first: a version is released once its section is dated, and then
+# requires the man page's .Dd to bear that date.
 set -euo pipefail
 released=0
 if [ "${1:-}" = --released ]; then
@@ -56,5 +57,15 @@ if [ "$changelog" != "$version" ]; then
     echo "version.sh: CMakeLists.txt says $version, older than CHANGELOG.md's newest dated section $changelog" >&2
     exit 1
   fi
+fi
+# A release dates its man page too: .Dd is the day of the version's section.
+if [ "$released" = 1 ]; then
+  dated=$(sed -n "s/^## \[$version\] - \([0-9]\{4\}-[0-9]\{2\}-[0-9]\{2\}\)\$/\1/p" "$top/CHANGELOG.md" | head -n 1)
+  page_date=$(one "$top/doc/notchprobe.1" 's/^\.Dd \(.*\)$/\1/p') ||
+    { echo "version.sh: doc/notchprobe.1 has no one .Dd line" >&2; exit 1; }
+  want=$(echo "$dated" | awk -F - '{ split("January February March April May June July August September October November December", month, " ")
+    printf "%s %d, %s\n", month[$2 + 0], $3 + 0, $1 }')
+  [ "$page_date" = "$want" ] ||
+    { echo "version.sh: $version is dated $dated, but the man page's .Dd says $page_date: a release makes it .Dd $want" >&2; exit 1; }
 fi
 echo "$version"

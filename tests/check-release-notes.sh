@@ -13,7 +13,7 @@ rm -rf "$work" && mkdir -p "$work/tree/doc" "$work/tree/packaging"
 macos_path=$(bash "$source_dir/tests/macos-tools/path.sh" "$work/macos")
 cp "$source_dir"/packaging/{release-notes.sh,version.sh} "$work/tree/packaging/"
 echo 'project(notchprobe VERSION 2.1.0 LANGUAGES CXX)' >"$work/tree/CMakeLists.txt"
-echo '.Os notchprobe 2.1.0' >"$work/tree/doc/notchprobe.1"
+printf '.Dd January 4, 2027\n.Os notchprobe 2.1.0\n' >"$work/tree/doc/notchprobe.1"
 cat >"$work/tree/CHANGELOG.md" <<'CHANGELOG'
 # Changelog
 
@@ -77,5 +77,12 @@ if awk 'prev != "" && $0 != "" && $0 !~ /^(#|[ \t]*([-*+]|[0-9]+[.)]) )/ && !fen
   printf 'FAIL: a paragraph or item spans lines:\n%s\n' "$notes"; failed=1
 fi
 ! grep -n OWNER <<<"$notes" || { echo "FAIL: the notes name OWNER, not someone"; failed=1; }
+# A man page dated otherwise than the release is refused, saying what it must say.
+sed -i.bak 's/^\.Dd .*/.Dd December 30, 2026/' "$work/tree/doc/notchprobe.1"
+if PATH=$macos_path bash "$work/tree/packaging/release-notes.sh" "$work/tree" someone/notchprobe >/dev/null 2>"$work/undated.log"; then
+  echo "FAIL: notes made for a man page dated otherwise"; failed=1
+fi
+grep -qF "the man page's .Dd says December 30, 2026: a release makes it .Dd January 4, 2027" "$work/undated.log" ||
+  { echo "FAIL: the man page's date was refused without saying why: $(cat "$work/undated.log")"; failed=1; }
 echo "release notes: $failed failed"
 ((failed == 0))

@@ -126,7 +126,8 @@ if ! grep -q "^## \[$version\] - " "$work/tree/CHANGELOG.md"; then
   sed -i.bak "s/^## \[Unreleased\]\$/## [Unreleased]\\
 \\
 ## [$version] - 2027-01-04/" "$dated/CHANGELOG.md"
-  rm "$dated/CHANGELOG.md.bak"
+  sed -i.bak 's/^\.Dd .*/.Dd January 4, 2027/' "$dated/doc/notchprobe.1"
+  rm "$dated/CHANGELOG.md.bak" "$dated/doc/notchprobe.1.bak"
 fi
 notes=$(on_macos bash "$dated/packaging/release-notes.sh" "$dated") || fail "no release notes"
 [ -n "$notes" ] && ! grep -q '^## ' <<<"$notes" || fail "the release notes hold other sections: $notes"

@@ -127,7 +127,7 @@ if command -v apt-get >/dev/null; then
     notchprobe_under_memcheck hammerspoon_recipe_keeps_the_last_figures shell_recipes_pass_shellcheck \
     release_script_makes_every_file macos_tool_stand_ins_act_as_macos npm_package_gives_the_tools_figures \
     npm_publish_uploads_the_release_once mac_record_summarises_every_step man_page_markdown_is_current \
-    markdown_links_resolve install_carries_the_recipes_and_a_readme_linking_home
+    markdown_links_resolve install_carries_the_recipes_and_a_readme_linking_home issue_form_asks_for_a_macs_figures
 fi
 expect_every_test_ran build/dev/test-results.xml
 

@@ -41,6 +41,7 @@ cp "$here"/{package.json,README.md,index.js,index.mjs,probe.js,index.d.ts,index.
 cp "$stage/bin/notchprobe" "$package/bin/notchprobe"
 # The ES form of the one implementation: probe.js with its export line alone
 # changed, so that the ES entry imports no CommonJS.
+# shellcheck disable=SC2016 # JavaScript, with its own template strings
 node -e '
   const fs = require("node:fs");
   const [from, to] = process.argv.slice(1);

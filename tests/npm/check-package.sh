@@ -64,9 +64,10 @@ changed=$(diff "$work/unpacked/package/probe.js" "$work/unpacked/package/probe.m
 > export default function makeApi({ childProcess, fs, path, here }) {" ] ||
   fail "probe.mjs is not probe.js with its export line alone changed:
 $changed"
-grep -q "^import makeApi from './probe.mjs';" "$work/unpacked/package/index.mjs" &&
-  ! grep -Eq "^import .* from '\./[^']*\.c?js'" "$work/unpacked/package/index.mjs" ||
+if ! grep -q "^import makeApi from './probe.mjs';" "$work/unpacked/package/index.mjs" ||
+  grep -Eq "^import .* from '\./[^']*\.c?js'" "$work/unpacked/package/index.mjs"; then
   fail "index.mjs imports CommonJS"
+fi
 
 # The manifest: what npm, Node, TypeScript and trusted publishing read.
 problems=$(node -e '

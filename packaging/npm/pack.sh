@@ -6,8 +6,9 @@
 # bin/notchprobe. HOMEPAGE is the project's https:// page (a GitHub repository's,
 # for trusted publishing, which holds package.json's repository to it). It writes
 # OUTDIR/notchprobe-VERSION.tgz, npm's own name, by npm pack: the same bytes from the
-# same files. The package's probe.mjs, the ES form of probe.js, is made here. It refuses, writing nothing, a STAGE without an executable
-# bin/notchprobe and a HOMEPAGE that is not a plain https:// URL.
+# same files. The package's probe.mjs, the ES form of probe.js, is made here. It
+# refuses, writing nothing, a STAGE without an executable bin/notchprobe and a
+# HOMEPAGE that is not a plain https:// URL.
 set -euo pipefail
 if [ $# -ne 3 ]; then
   echo "usage: $0 STAGE OUTDIR HOMEPAGE" >&2

@@ -191,11 +191,16 @@ test('off macOS, without a binary, the figures are zeros and no process starts',
   }
 });
 
+// Returns the figures the packaged tool prints when run directly.
+const printedByTool = () => {
+  const { top, notchWidth } = JSON.parse(childProcess.execFileSync(packagedTool, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] }));
+  return { top, notchWidth };
+};
+
 test('on macOS it runs the packaged tool, and gives what the tool printed', async () => {
-  const printed = childProcess.execFileSync(packagedTool, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
-  const { top, notchWidth } = JSON.parse(printed);
+  const figures = printedByTool();
   for (const outcome of await onPlatform('darwin', () => callAll(forms, undefined))) {
-    assert.deepEqual(outcome, { figures: { top, notchWidth } });
+    assert.deepEqual(outcome, { figures });
   }
 });
 
@@ -287,11 +292,6 @@ function buildMachineCopy(folder) {
   fs.cpSync(installed, copy, { recursive: true });
   return copy;
 }
-const printedByTool = () => {
-  const { top, notchWidth } = JSON.parse(childProcess.execFileSync(packagedTool, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] }));
-  return { top, notchWidth };
-};
-
 test('a packaged app runs only a tool inside itself; in development, the project\'s copy', async () => {
   // The package stands where a bundler wrote the build machine's path: outside the
   // app, with a tool that would run on the developer's own Mac.

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Makes every file of a release of the committed tree, and publishes nothing:
-#   packaging/release.sh OUTDIR BASEURL HOMEPAGE
+#   packaging/release.sh OUTDIR BASEURL
 # BASEURL is where the files will be downloadable (https://, or file:/// for a
-# local tap; a GitHub release's must be its download folder for vVERSION),
-# HOMEPAGE the project's https:// page. Into OUTDIR, outside the source tree, it
-# writes:
+# local tap; a GitHub release's must be its download folder for vVERSION). The
+# project's home, which the files link, is the tree's own (packaging/home.sh).
+# Into OUTDIR, outside the source tree, it writes:
 #   notchprobe-VERSION.tar.gz           the source, by git archive
 #   notchprobe-VERSION-PLATFORM.tar.gz  the release preset's build, by cpack from the
 #                                       install rules (macos-universal on a Mac)
@@ -20,16 +20,16 @@
 # where the CMake in use allows it (4.3 and later), but CPack takes the owner's and
 # group's names from the builder's disk. On a Mac the npm package needs node and
 # npm. It stops, with nothing left in OUTDIR, where no OUTDIR is given or it is the
-# source tree itself, BASEURL or HOMEPAGE is not a URL the formula can hold, a
+# source tree itself, BASEURL is not a URL the formula can hold, a
 # GitHub BASEURL is the download folder of another tag than vVERSION, the versions
 # disagree, the tree is not a git checkout or has uncommitted or untracked files,
 # OUTDIR holds a release already, or any file cannot be made.
 set -euo pipefail
-if [ $# -ne 3 ]; then
-  echo "usage: $0 OUTDIR BASEURL HOMEPAGE" >&2
+if [ $# -ne 2 ]; then
+  echo "usage: $0 OUTDIR BASEURL" >&2
   exit 2
 fi
-out=$1 base=${2%/} homepage=$3
+out=$1 base=${2%/}
 # Stops with MESSAGE.
 die() {
   echo "release.sh: $*" >&2
@@ -46,12 +46,15 @@ if [ -d "$out" ] && [ "$(cd "$out" && pwd -P)" = "$(pwd -P)" ]; then
   die "OUTDIR is the source tree itself; give a folder outside it"
 fi
 version=$(packaging/version.sh)
+# shellcheck source=packaging/home.sh
+source packaging/home.sh
+homepage=$(tree_home .) || die "the tree names no home"
 name=notchprobe-$version
 source_archive=$name.tar.gz
 formula=packaging/homebrew/formula.sh
 # The formula script is what takes or refuses the URLs; asked before any work.
 bash "$formula" "$base/$source_archive" "$(printf '0%.0s' {1..64})" "$homepage" >/dev/null ||
-  die "BASEURL and HOMEPAGE must be URLs the formula can hold"
+  die "BASEURL must be a URL the formula can hold, and the home ($homepage) too"
 case $base in https://github.com/*/releases/download/*)
   [ "${base##*/}" = "v$version" ] ||
     die "BASEURL is the download folder of ${base##*/}, not of v$version, this release's tag" ;;
@@ -95,8 +98,7 @@ git archive --prefix="$name/" -o "$stage/$source_archive" HEAD
 # that archive does.
 tar -xzf "$stage/$source_archive" -C "$work"
 build=$work/$name/build/release
-# The installed README links the project's home, which the build takes from here.
-(cd "$work/$name" && NOTCHPROBE_HOMEPAGE=$homepage cmake --workflow --preset release) >"$work/build.log" 2>&1 ||
+(cd "$work/$name" && cmake --workflow --preset release) >"$work/build.log" 2>&1 ||
   { cat "$work/build.log" >&2; die "the release preset did not build"; }
 cpack -G TGZ --config "$build/CPackConfig.cmake" -B "$work/cpack" \
   >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log" >&2; die "cpack did not make the archive"; }
@@ -115,7 +117,7 @@ if [[ $binary_archive == *-macos-universal.tar.gz ]]; then
   for tag in arm64_monterey monterey; do
     bottles+=("$tag:$(cd "$stage" && sha256 "$name.$tag.bottle.tar.gz" | cut -d ' ' -f 1)")
   done
-  bash packaging/npm/pack.sh "$work/${binary_archive%.tar.gz}" "$stage" "$homepage" >/dev/null ||
+  bash packaging/npm/pack.sh "$work/${binary_archive%.tar.gz}" "$stage" >/dev/null ||
     die "the npm package could not be made"
   npm_package=$name.tgz
 else

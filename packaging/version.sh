@@ -7,7 +7,8 @@
 # this version, or, until the version is released, where "## [Unreleased]" holds
 # its changes and every dated section is older. --released, for a tag's release,
 # takes only the first: a version is released once its section is dated, and then
-# requires the man page's .Dd to bear that date.
+# requires the man page's .Dd to bear that date, and the files a reader sees to
+# name the project's home (no OWNER) and no longer say that nothing is released.
 set -euo pipefail
 released=0
 if [ "${1:-}" = --released ]; then
@@ -67,5 +68,20 @@ if [ "$released" = 1 ]; then
     printf "%s %d, %s\n", month[$2 + 0], $3 + 0, $1 }')
   [ "$page_date" = "$want" ] ||
     { echo "version.sh: $version is dated $dated, but the man page's .Dd says $page_date: a release makes it .Dd $want" >&2; exit 1; }
+  # shellcheck source=packaging/home.sh
+  source "$(dirname "$0")/home.sh"
+  left=$(placeholder_lines "$top")
+  [ -z "$left" ] || {
+    echo "version.sh: a release names its home, but these lines say OWNER (packaging/set-home.sh sets it):" >&2
+    printf '%s\n' "$left" | head -n 5 >&2
+    exit 1
+  }
+  left=$(unreleased_lines "$top")
+  [ -z "$left" ] || {
+    echo "version.sh: a release does not say that nothing is released, but these passages do" \
+      "(packaging/prepare-release.sh drops them):" >&2
+    printf '%s\n' "$left" | head -n 5 >&2
+    exit 1
+  }
 fi
 echo "$version"

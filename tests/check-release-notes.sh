@@ -11,8 +11,9 @@ source "$source_dir/tests/need-tool.sh"
 need_macos_tools awk
 rm -rf "$work" && mkdir -p "$work/tree/doc" "$work/tree/packaging"
 macos_path=$(bash "$source_dir/tests/macos-tools/path.sh" "$work/macos")
-cp "$source_dir"/packaging/{release-notes.sh,version.sh} "$work/tree/packaging/"
-echo 'project(notchprobe VERSION 2.1.0 LANGUAGES CXX)' >"$work/tree/CMakeLists.txt"
+cp "$source_dir"/packaging/{release-notes.sh,version.sh,home.sh} "$work/tree/packaging/"
+echo 'project(notchprobe VERSION 2.1.0 HOMEPAGE_URL "https://github.com/someone/notch-probe" LANGUAGES CXX)' \
+  >"$work/tree/CMakeLists.txt"
 printf '.Dd January 4, 2027\n.Os notchprobe 2.1.0\n' >"$work/tree/doc/notchprobe.1"
 cat >"$work/tree/CHANGELOG.md" <<'CHANGELOG'
 # Changelog
@@ -33,7 +34,7 @@ lines.
   over two lines.
   - A nested item,
     wrapped too.
-- A short item: `brew install OWNER/notchprobe/notchprobe`.
+- A short item: `brew install someone/notchprobe/notchprobe`.
 1. A numbered item
    wrapped.
 
@@ -61,13 +62,15 @@ notchprobe
 ```
 
 ### Install'
-notes=$(PATH=$macos_path bash "$work/tree/packaging/release-notes.sh" "$work/tree" someone/notchprobe) ||
+notes=$(PATH=$macos_path bash "$work/tree/packaging/release-notes.sh" "$work/tree") ||
   { echo "FAIL: release-notes.sh failed"; exit 1; }
 failed=0
 [ "${notes%%$'\n\n'### Install*}"$'\n\n'"### Install" = "$expected" ] ||
   { printf 'FAIL: the notes begin:\n%s\n' "$notes"; failed=1; }
 for text in "brew install someone/notchprobe/notchprobe" "notchprobe-2.1.0-macos-universal.tar.gz" \
-  "npm install notchprobe" "shasum -a 256 -c SHA256SUMS" "gh auth login" "gh attestation verify FILE --repo someone/notchprobe"; do
+  "npm install notchprobe" "shasum -a 256 -c SHA256SUMS" "gh auth login" "gh attestation verify FILE --repo someone/notch-probe" \
+  "(https://github.com/someone/notch-probe#from-a-release)" "share/notchprobe/examples" \
+  "(https://github.com/someone/notch-probe/blob/v2.1.0/examples/README.md)"; do
   grep -qF -- "$text" <<<"$notes" || { echo "FAIL: the notes do not say $text"; failed=1; }
 done
 # After the changelog's section, every line is a heading, a blank or one whole
@@ -76,13 +79,26 @@ if awk 'prev != "" && $0 != "" && $0 !~ /^(#|[ \t]*([-*+]|[0-9]+[.)]) )/ && !fen
         /^```/ { fenced = !fenced } { prev = $0 } END { exit !bad }' <<<"$notes"; then
   printf 'FAIL: a paragraph or item spans lines:\n%s\n' "$notes"; failed=1
 fi
-! grep -n OWNER <<<"$notes" || { echo "FAIL: the notes name OWNER, not someone"; failed=1; }
+! grep -n OWNER <<<"$notes" || { echo "FAIL: the notes name OWNER, not the home's account"; failed=1; }
 # A man page dated otherwise than the release is refused, saying what it must say.
 sed -i.bak 's/^\.Dd .*/.Dd December 30, 2026/' "$work/tree/doc/notchprobe.1"
-if PATH=$macos_path bash "$work/tree/packaging/release-notes.sh" "$work/tree" someone/notchprobe >/dev/null 2>"$work/undated.log"; then
+if PATH=$macos_path bash "$work/tree/packaging/release-notes.sh" "$work/tree" >/dev/null 2>"$work/undated.log"; then
   echo "FAIL: notes made for a man page dated otherwise"; failed=1
 fi
 grep -qF "the man page's .Dd says December 30, 2026: a release makes it .Dd January 4, 2027" "$work/undated.log" ||
   { echo "FAIL: the man page's date was refused without saying why: $(cat "$work/undated.log")"; failed=1; }
+# A tree that still says OWNER, or that nothing is released, is refused, naming
+# where.
+sed -i.bak 's/^\.Dd .*/.Dd January 4, 2027/' "$work/tree/doc/notchprobe.1"
+for case in "owner|brew install OWNER/notchprobe/notchprobe|README.md:2|say OWNER" \
+  "unreleased|<!-- until the first release -->|README.md:2|say that nothing is released"; do
+  IFS='|' read -r name line where says <<<"$case"
+  printf '# notchprobe\n%s\n' "$line" >"$work/tree/README.md"
+  if PATH=$macos_path bash "$work/tree/packaging/release-notes.sh" "$work/tree" >/dev/null 2>"$work/$name.log"; then
+    echo "FAIL: notes made for a tree whose README says $line"; failed=1
+  fi
+  grep -qF "$says" "$work/$name.log" && grep -q "^$where" "$work/$name.log" ||
+    { echo "FAIL: $name: refused without naming $where: $(cat "$work/$name.log")"; failed=1; }
+done
 echo "release notes: $failed failed"
 ((failed == 0))

@@ -1,20 +1,20 @@
 #!/usr/bin/env bash
 # Makes the npm package of an installed notchprobe:
-#   packaging/npm/pack.sh STAGE OUTDIR HOMEPAGE
+#   packaging/npm/pack.sh STAGE OUTDIR
 # STAGE is a tree as `cmake --install --prefix STAGE` lays it out; its
 # bin/notchprobe is carried byte for byte, executable, as the package's
-# bin/notchprobe. HOMEPAGE is the project's https:// page (a GitHub repository's,
-# for trusted publishing, which holds package.json's repository to it). It writes
-# OUTDIR/notchprobe-VERSION.tgz, npm's own name, by npm pack: the same bytes from the
-# same files. The package's probe.mjs, the ES form of probe.js, is made here. It
-# refuses, writing nothing, a STAGE without an executable bin/notchprobe and a
-# HOMEPAGE that is not a plain https:// URL.
+# bin/notchprobe. It writes OUTDIR/notchprobe-VERSION.tgz, npm's own name, by npm
+# pack: the same bytes from the same files, with the tree's version. The package's
+# probe.mjs, the ES form of probe.js, is made here. It refuses, writing nothing, a
+# STAGE without an executable bin/notchprobe, and a package.json whose homepage,
+# repository and bugs are not the tree's home (packaging/set-home.sh writes them;
+# trusted publishing holds the repository to the GitHub repository that stages).
 set -euo pipefail
-if [ $# -ne 3 ]; then
-  echo "usage: $0 STAGE OUTDIR HOMEPAGE" >&2
+if [ $# -ne 2 ]; then
+  echo "usage: $0 STAGE OUTDIR" >&2
   exit 2
 fi
-stage=$1 out=$2 homepage=$3
+stage=$1 out=$2
 here=$(cd "$(dirname "$0")" && pwd)
 # Stops with status 2 and MESSAGE, having written nothing.
 refuse() {
@@ -22,12 +22,13 @@ refuse() {
   exit 2
 }
 export LC_ALL=C
-[[ $homepage =~ ^https://[A-Za-z0-9._~:/?\&=%+@!,\;-]+$ ]] ||
-  refuse "HOMEPAGE must be https:// and plain URL characters: $homepage"
 { [ -f "$stage/bin/notchprobe" ] && [ -x "$stage/bin/notchprobe" ]; } ||
   refuse "$stage holds no executable bin/notchprobe: give the folder cmake --install --prefix made"
 { command -v npm && command -v node; } >/dev/null || refuse "needs node and npm"
 version=$(bash "$here/../version.sh")
+# shellcheck source=packaging/home.sh
+source "$here/../home.sh"
+homepage=$(tree_home "$here/../..") || refuse "the tree names no home"
 
 # NOTE: npm pack takes the modes from disk, and forces only a top-level bin
 # executable; Electron runs a file from app.asar only if it was packed executable.
@@ -56,12 +57,19 @@ chmod 755 "$package/cli.js" "$package/bin/notchprobe"
 # shellcheck disable=SC2016 # JavaScript, with its own template strings
 node -e '
   const fs = require("node:fs");
-  const [file, readme, version, homepage] = process.argv.slice(1);
+  const [file, version, home] = process.argv.slice(1);
   const manifest = JSON.parse(fs.readFileSync(file, "utf8"));
-  Object.assign(manifest, { version, homepage, repository: { type: "git", url: `git+${homepage}.git` } });
+  const want = { homepage: `${home}#readme`, repository: `git+${home}.git`, bugs: `${home}/issues` };
+  const found = { homepage: manifest.homepage, repository: manifest.repository?.url, bugs: manifest.bugs?.url };
+  for (const key of Object.keys(want)) {
+    if (found[key] !== want[key]) {
+      console.error(`pack.sh: the ${key} in package.json is ${found[key]}, not ${want[key]}, of the home in CMakeLists.txt`);
+      process.exit(2);
+    }
+  }
+  manifest.version = version;
   fs.writeFileSync(file, JSON.stringify(manifest, null, 2) + "\n");
-  fs.writeFileSync(readme, fs.readFileSync(readme, "utf8").split("https://github.com/OWNER/notchprobe").join(homepage));
-' "$package/package.json" "$package/README.md" "$version" "$homepage"
+' "$package/package.json" "$version" "$homepage"
 
 mkdir -p "$out"
 made=$(mktemp -d "$out/.npm.XXXXXX")

@@ -11,7 +11,6 @@ source_dir=$1 work=$2
 here=$(cd "$(dirname "$0")" && pwd)
 failed=0
 base=https://example.org/notchprobe/releases/download/v0
-homepage=https://example.org/notchprobe
 
 # Records a failure: the case, and how it went wrong.
 fail() {
@@ -41,11 +40,14 @@ done < <(git -C "$source_dir" ls-files -z --cached --others --exclude-standard) 
 git -C "$work/tree" -c init.defaultBranch=main init -q
 commit "$work/tree" "the tree under test"
 version=$(on_macos bash "$work/tree/packaging/version.sh")
+# shellcheck source=packaging/home.sh
+source "$work/tree/packaging/home.sh"
+homepage=$(tree_home "$work/tree")
 name=notchprobe-$version
 
 # OUTDIR is given relative to the folder release.sh is run from.
 out=$work/release
-(cd "$work" && on_macos bash tree/packaging/release.sh release "$base" "$homepage") >"$work/release.log" 2>&1 ||
+(cd "$work" && on_macos bash tree/packaging/release.sh release "$base") >"$work/release.log" 2>&1 ||
   { cat "$work/release.log"; echo "FAIL: release.sh did not make a release"; exit 1; }
 binary_archive=$(cd "$out" && ls "$name"-*-*.tar.gz)
 release_files=("$name.tar.gz" "$binary_archive" notchprobe.rb BUILDINFO SHA256SUMS)
@@ -71,7 +73,7 @@ done
 # The same bytes again: from another clone at another path, later, under another
 # umask.
 git clone -q "$work/tree" "$work/other clone"
-(umask 077 && cd "$work" && on_macos bash "other clone/packaging/release.sh" again "$base" "$homepage") \
+(umask 077 && cd "$work" && on_macos bash "other clone/packaging/release.sh" again "$base") \
   >"$work/again.log" 2>&1 || { cat "$work/again.log"; fail "release.sh did not make the release again"; }
 cmp -s "$out/SHA256SUMS" "$work/again/SHA256SUMS" ||
   fail "the same commit gave other bytes: $(diff "$out/SHA256SUMS" "$work/again/SHA256SUMS")"
@@ -113,8 +115,8 @@ if command -v ruby >/dev/null; then
 fi
 
 # The release's notes: the newest dated section's entries, and nothing of another;
-# where the version is not yet dated, as before a release, first dated in a copy as
-# the release commit dates it, and refused as it is.
+# where the version is not yet dated, as before a release, first given a home and
+# dated in a copy as the owner's two commands do it, and refused as it is.
 dated=$work/tree
 if ! grep -q "^## \[$version\] - " "$work/tree/CHANGELOG.md"; then
   on_macos bash "$work/tree/packaging/release-notes.sh" "$work/tree" >/dev/null 2>"$work/undated.log" &&
@@ -123,11 +125,12 @@ if ! grep -q "^## \[$version\] - " "$work/tree/CHANGELOG.md"; then
     fail "an undated version's notes were refused without saying why: $(cat "$work/undated.log")"
   dated=$work/dated
   git clone -q "$work/tree" "$dated"
-  sed -i.bak "s/^## \[Unreleased\]\$/## [Unreleased]\\
-\\
-## [$version] - 2027-01-04/" "$dated/CHANGELOG.md"
-  sed -i.bak 's/^\.Dd .*/.Dd January 4, 2027/' "$dated/doc/notchprobe.1"
-  rm "$dated/CHANGELOG.md.bak" "$dated/doc/notchprobe.1.bak"
+  if [ "$homepage" = "$placeholder_home" ]; then
+    on_macos bash "$dated/packaging/set-home.sh" https://github.com/example-owner/notchprobe >/dev/null
+    commit "$dated" "the home"
+  fi
+  SOURCE_DATE_EPOCH=1799020800 on_macos bash "$dated/packaging/prepare-release.sh" "$version" >/dev/null ||
+    fail "prepare-release.sh did not date $version"
 fi
 notes=$(on_macos bash "$dated/packaging/release-notes.sh" "$dated") || fail "no release notes"
 [ -n "$notes" ] && ! grep -q '^## ' <<<"$notes" || fail "the release notes hold other sections: $notes"
@@ -146,7 +149,7 @@ refused() {
   given=$into
   [ "$into" != TREE ] || { into=$tree given=.; }
   [ ! -d "$into" ] || before=$(cd "$into" && ls -A && { cat SHA256SUMS 2>/dev/null || :; })
-  (cd "$tree" && on_macos bash packaging/release.sh "$given" "$url" "$homepage") >"$work/stop.log" 2>&1 ||
+  (cd "$tree" && on_macos bash packaging/release.sh "$given" "$url") >"$work/stop.log" 2>&1 ||
     status=$?
   [ "$status" = 1 ] || fail "$why: status $status, not 1"
   grep -qF -- "$says" "$work/stop.log" || fail "$why: no '$says' in: $(cat "$work/stop.log")"
@@ -159,8 +162,10 @@ refused() {
 refused "a man page of another version" \
   "sed -i.bak 's/^\\.Os notchprobe .*/.Os notchprobe 9.9.9/' doc/notchprobe.1 && rm doc/notchprobe.1.bak && commit . 'bump'" \
   "$work/stop-page" "the man page (.Os) 9.9.9"
+# NOTE: the later section goes where the newest one stands, under Unreleased,
+# which is the end of the file only while nothing is dated.
 refused "a changelog whose newest dated section is a later version" \
-  "printf '\\n## [99.0.0] - 2027-01-04\\n\\n- Later.\\n' >>CHANGELOG.md && commit . 'bump'" \
+  "awk '{ print } /^## \\[Unreleased\\]\$/ { print \"\"; print \"## [99.0.0] - 2027-01-04\"; print \"\"; print \"- Later.\" }' CHANGELOG.md >later && mv later CHANGELOG.md && commit . 'bump'" \
   "$work/stop-changelog" "older than CHANGELOG.md's newest dated section 99.0.0"
 refused "a changelog with neither the version's section nor Unreleased" \
   "sed -i.bak -e '/^## \\[Unreleased\\]\$/d' -e 's/^## \\[$version\\] - .*/## [0.9.0] - 2026-01-01/' CHANGELOG.md && rm CHANGELOG.md.bak && commit . 'bump'" \
@@ -172,7 +177,7 @@ refused "a second run into the same folder" ":" "$out" "holds a release already"
 # NOTE: the build fails only after the source archive is made, in the stage.
 refused "a source that does not build leaves no half-made release" \
   "echo 'int broken(' >>src/main.cpp && commit . 'break'" "$work/stop-build" "did not build"
-refused "a BASEURL the formula cannot hold" ":" "$work/stop-url" "BASEURL and HOMEPAGE" \
+refused "a BASEURL the formula cannot hold" ":" "$work/stop-url" "BASEURL must be a URL the formula can hold" \
   'https://example.org/"#{system("id")}'
 refused "a GitHub BASEURL of another tag" ":" "$work/stop-tag" "not of v$version" \
   https://github.com/owner/notchprobe/releases/download/v9.9.9

@@ -17,7 +17,7 @@ install_missing \
   apt:lld apt:clang-19 apt:libclang-rt-19-dev apt:clang-format-19 apt:libgnustep-gui-dev \
   apt:libx11-dev apt:xvfb apt:xauth apt:mandoc apt:libxml2-utils apt:librsvg2-bin apt:ruby \
   apt:lua5.4 apt:shellcheck apt:git apt:libarchive-tools apt:original-awk apt:perl \
-  brew:googletest brew:google-benchmark
+  brew:googletest brew:google-benchmark brew:mandoc
 # NOTE: a GNUstep back end works only with the GUI library release it was built for,
 # and Debian names it after that release (gnustep-back0.29, gnustep-back0.32).
 if command -v apt-get >/dev/null; then

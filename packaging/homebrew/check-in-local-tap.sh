@@ -4,11 +4,15 @@
 # into a local tap, with the bottles' root URL at RELEASE_DIR. It then installs it
 # from source, and pours the bottle, testing and auditing each as a tap's user and
 # Homebrew's reviewers would, and runs what each installed. Publishes nothing.
-#   packaging/homebrew/check-in-local-tap.sh RELEASE_DIR HOMEPAGE
+# The formula's homepage is the tree's home, which the source build's README links.
+#   packaging/homebrew/check-in-local-tap.sh RELEASE_DIR
 set -euo pipefail
-release=$(cd "$1" && pwd) homepage=$2
+release=$(cd "$1" && pwd)
 cd "$(dirname "$0")/../.."
 version=$(packaging/version.sh)
+# shellcheck source=packaging/home.sh
+source packaging/home.sh
+homepage=$(tree_home .)
 export HOMEBREW_NO_AUTO_UPDATE=1
 tap=local/notchprobe
 [ -d "$(brew --repository "$tap")" ] || brew tap-new --no-git "$tap"
@@ -27,6 +31,8 @@ cat "$formula"
 brew install --build-from-source "$tap/notchprobe"
 brew test "$tap/notchprobe"
 tests/expect-clean-run.sh "$(brew --prefix)/bin/notchprobe"
+grep -qF "]($homepage/blob/HEAD/examples/README.md" "$(brew --prefix)/share/doc/notchprobe/README.md" ||
+  { echo "the source build's README does not link $homepage" >&2; exit 1; }
 # NOTE: one version installs once; and --force-bottle stops rather than build
 # where no bottle fits this Mac.
 brew uninstall "$tap/notchprobe"

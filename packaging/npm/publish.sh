@@ -95,8 +95,10 @@ fi
 
 # A stage of this version already waiting: the same bytes are this job taken up
 # again; other bytes hold the version, and only an owner may drop them.
+listed_stages=0
 if [ "$how" = token ]; then
   if stages=$(npm stage list notchprobe --json ${npmrc[@]+"${npmrc[@]}"} 2>/dev/null); then
+    listed_stages=1
     waiting=$(node -e '
       const [text, version] = process.argv.slice(1);
       const items = JSON.parse(text || "[]");
@@ -111,19 +113,33 @@ if [ "$how" = token ]; then
       exit 0
     fi
   else
-    echo "publish.sh: npm could not list the stages of notchprobe (a first release has none); staging" >&2
+    # NOTE: npm's trusted-publishing page says that listing stages takes
+    # interactive authentication, so a token may be refused here.
+    echo "publish.sh: npm could not list the stages of notchprobe (a first release has none, and a token may not list them); staging" >&2
   fi
 fi
 
 flags=(--access public --json ${provenance:+"$provenance"} ${npmrc[@]+"${npmrc[@]}"})
-if ! staged=$(npm stage publish "$tarball" "${flags[@]}"); then
-  if [ "$how" = trusted ]; then
-    echo "publish.sh: npm did not stage it. Where it said ENEEDAUTH, no trusted publisher that allows npm stage publish answered for this workflow. Where it refused the version as taken, a stage of it already waits, which trusted publishing cannot list: an owner finds it on the package's Staged Packages tab or with npm stage list notchprobe, and approves it if its shasum is $sha1, the release's, or else rejects it and runs this job again. See doc/releasing.md." >&2
+said=$(mktemp)
+if ! staged=$(npm stage publish "$tarball" "${flags[@]}" 2>"$said"); then
+  cat "$said" >&2
+  taken="a stage of notchprobe $version may already wait, which this run cannot list: an owner finds it on the package's Staged Packages tab on npmjs.com (or with npm stage list notchprobe, signed in), approves it (npm stage approve ID) if its shasum is $sha1, the release's, or else rejects it (npm stage reject ID) and runs this job again. See doc/releasing.md."
+  if [ "$how" = trusted ] && grep -q 'E403\|OIDC permission denied' "$said"; then
+    # shellcheck source=packaging/home.sh
+    repo=$(source "$(dirname "$0")/../home.sh" && tree_home "$(dirname "$0")/../..") || repo=
+    repo=${repo#https://github.com/}
+    echo "publish.sh: npm refused the upload through OIDC: the trusted publisher answered, but does not allow npm stage publish. In the package's settings on npmjs.com, under Trusted Publisher, allow npm stage publish for the workflow release.yml (or run npm trust github notchprobe --repo ${repo:-ACCOUNT/REPO} --file release.yml --allow-stage-publish, signed in), then run this job again. See doc/releasing.md." >&2
+  elif [ "$how" = trusted ]; then
+    echo "publish.sh: npm did not stage it. Where it said ENEEDAUTH, no trusted publisher that allows npm stage publish answered for this workflow. Where it refused the version as taken, $taken" >&2
+  elif [ "$listed_stages" = 0 ] && grep -q 'E409\|409 Conflict' "$said"; then
+    echo "publish.sh: npm refused the version as taken: $taken" >&2
   else
     echo "publish.sh: npm did not stage it; see what npm said above, and doc/releasing.md" >&2
   fi
+  rm -f "$said"
   exit 1
 fi
+rm -f "$said"
 stage_id=$(node -e '
   const found = Object.values(JSON.parse(process.argv[1] || "{}")).find((entry) => entry && entry.stageId);
   console.log(found ? String(found.stageId).replace(/[^\w.-]/g, "?") : "");

@@ -20,7 +20,9 @@ work=$(cd "$work" && pwd)
 macos_path=$(bash "$source_dir/tests/macos-tools/path.sh" "$work/macos" 2>/dev/null)
 pack() { PATH=$macos_path bash "$source_dir/packaging/npm/pack.sh" "$@"; }
 version=$(bash "$source_dir/packaging/version.sh" "$source_dir")
-homepage=https://github.com/made-up/notchprobe
+# shellcheck source=packaging/home.sh
+source "$source_dir/packaging/home.sh"
+homepage=$(tree_home "$source_dir")
 tarball=notchprobe-$version.tgz
 failed=0
 fail() {
@@ -32,11 +34,11 @@ stage=$work/stage
 mkdir -p "$stage/bin" "$stage/share/man/man1"
 cp "$tool" "$stage/bin/notchprobe"
 echo '.Dd page' >"$stage/share/man/man1/notchprobe.1"
-pack "$stage" "$work/out" "$homepage" >/dev/null || { echo "FAIL: pack.sh refused a good tree"; exit 1; }
+pack "$stage" "$work/out" >/dev/null || { echo "FAIL: pack.sh refused a good tree"; exit 1; }
 [ "$(ls -A "$work/out")" = "$tarball" ] || fail "OUTDIR holds: $(ls -A "$work/out")"
 # Again, from touched files under another umask: the same bytes.
 touch "$stage/bin/notchprobe"
-(umask 077 && pack "$stage" "$work/again" "$homepage" >/dev/null)
+(umask 077 && pack "$stage" "$work/again" >/dev/null)
 cmp -s "$work/out/$tarball" "$work/again/$tarball" || fail "a second pack gave other bytes"
 
 # The files, each with its mode: the tool and the command executable, as Electron
@@ -76,7 +78,8 @@ problems=$(node -e '
   const problems = [];
   const want = (ok, what) => ok || problems.push(what);
   want(m.name === "notchprobe" && m.version === version, `name and version ${m.name} ${m.version}`);
-  want(m.homepage === homepage && m.repository.url === `git+${homepage}.git`, "homepage and repository");
+  want(m.homepage === `${homepage}#readme` && m.repository.url === `git+${homepage}.git` &&
+    m.bugs.url === `${homepage}/issues`, "homepage, repository and bugs: the home in CMakeLists.txt");
   want(!("os" in m) && !("cpu" in m), "an os or cpu limit, which fails every install elsewhere");
   want(!m.scripts && !m.dependencies && !m.optionalDependencies, "scripts or dependencies");
   want(m.bin.notchprobe === "cli.js" && m.engines.node, "bin and engines");
@@ -91,21 +94,27 @@ problems=$(node -e '
 ' "$work/unpacked/package/package.json" "$version" "$homepage")
 [ -z "$problems" ] || fail "package.json: $problems"
 
-# Refusals: status 2, a reason, and no OUTDIR made.
-#   why|STAGE|HOMEPAGE|what it says
-mkdir -p "$work/plain-file/bin" "$work/empty"
+# Refusals: status 2, a reason, and no OUTDIR made. A package.json that names
+# another repository than the tree's home is tried in a copy of the files pack.sh
+# reads.
+mkdir -p "$work/plain-file/bin" "$work/empty" "$work/drifted/doc"
 printf 'x\n' >"$work/plain-file/bin/notchprobe"
-while IFS='|' read -r why tree page says; do
+cp "$source_dir"/{CMakeLists.txt,CHANGELOG.md} "$work/drifted/"
+cp "$source_dir/doc/notchprobe.1" "$work/drifted/doc/"
+cp -R "$source_dir/packaging" "$work/drifted/"
+sed "s|git+$homepage.git|git+https://github.com/someone-else/notchprobe.git|" \
+  "$source_dir/packaging/npm/package.json" >"$work/drifted/packaging/npm/package.json"
+#   why|pack.sh|STAGE|what it says
+while IFS='|' read -r why script tree says; do
   status=0
-  pack "$tree" "$work/refused" "$page" >"$work/said" 2>&1 || status=$?
+  PATH=$macos_path bash "$script" "$tree" "$work/refused" >"$work/said" 2>&1 || status=$?
   [ "$status" = 2 ] || fail "$why: status $status, not 2"
   grep -qF "$says" "$work/said" || fail "$why: no '$says' in: $(cat "$work/said")"
   [ ! -e "$work/refused" ] || fail "$why: wrote $(ls -A "$work/refused")"
 done <<CASES
-a tree without the tool|$work/empty|$homepage|holds no executable bin/notchprobe
-a tool that is not executable|$work/plain-file|$homepage|holds no executable bin/notchprobe
-a homepage that is not https|$stage|http://github.com/made-up/notchprobe|must be https://
-a homepage that would leave its string|$stage|https://github.com/a"b|must be https://
+a tree without the tool|$source_dir/packaging/npm/pack.sh|$work/empty|holds no executable bin/notchprobe
+a tool that is not executable|$source_dir/packaging/npm/pack.sh|$work/plain-file|holds no executable bin/notchprobe
+a repository that is not the home|$work/drifted/packaging/npm/pack.sh|$stage|the repository in package.json is git+https://github.com/someone-else/notchprobe.git
 CASES
 
 # Installed offline, as a user's project installs it, then the API and the command.

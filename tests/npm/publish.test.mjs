@@ -32,7 +32,11 @@ const idToken = ['{"alg":"none"}', JSON.stringify(payload)].map((part) => Buffer
 // The registry as npm's answers it, from 2027: a direct upload is refused, a
 // version is staged and waits for an owner's approval; stages are listed for a
 // token, never for trusted publishing's short-lived one. It records every request.
-const registry = { published: new Map(), stages: [], trusted: false, requests: [], uploads: [] };
+// A trusted publisher may not allow staging (stagingAllowed false), and a token
+// may not list stages (listable false), as npm's own pages say can happen.
+const registry = {
+  published: new Map(), stages: [], trusted: false, stagingAllowed: true, listable: true, requests: [], uploads: [],
+};
 function approve(stageId) {
   const index = registry.stages.findIndex(({ id }) => id === stageId);
   const [stage] = registry.stages.splice(index, 1);
@@ -67,6 +71,9 @@ const server = http.createServer((request, response) => {
     if (route === 'PUT /notchprobe') return answer(403, { error: 'E_STAGE_REQUIRED: publish by npm stage publish' });
     if (route === 'POST /-/stage/package/notchprobe') {
       if (auth !== `Bearer ${TOKEN}` && auth !== `Bearer ${EXCHANGED}`) return answer(401, { error: 'unauthorized' });
+      if (auth === `Bearer ${EXCHANGED}` && !registry.stagingAllowed) {
+        return answer(403, { error: 'OIDC permission denied for this action' });
+      }
       const body = JSON.parse(Buffer.concat(chunks).toString('utf8'));
       const [[staged, manifest]] = Object.entries(body.versions);
       if (registry.published.has(staged) || registry.stages.some((stage) => stage.version === staged)) {
@@ -78,7 +85,7 @@ const server = http.createServer((request, response) => {
       return answer(200, { stageId: id });
     }
     if (route === 'GET /-/stage') {
-      if (auth !== `Bearer ${TOKEN}`) return answer(403, { error: 'forbidden' });
+      if (auth !== `Bearer ${TOKEN}` || !registry.listable) return answer(403, { error: 'forbidden' });
       const items = registry.stages.filter((stage) => stage.version && stage.id)
         .map(({ id, version: staged, tag, shasum }) => ({ id, package: 'notchprobe', version: staged, tag, shasum }));
       return answer(200, { items, total: items.length });
@@ -139,9 +146,12 @@ async function publish(args, extra = {}) {
   return { ...run, summary: fs.existsSync(summary) ? fs.readFileSync(summary, 'utf8') : '' };
 }
 
-// Empties the registry; TRUSTED says whether a trusted publisher is set up.
-function reset(trusted) {
-  Object.assign(registry, { published: new Map(), stages: [], trusted, requests: [], uploads: [] });
+// Empties the registry; TRUSTED says whether a trusted publisher is set up, and
+// SETTINGS may say that it does not allow staging, or that tokens cannot list.
+function reset(trusted, settings = {}) {
+  Object.assign(registry, {
+    published: new Map(), stages: [], trusted, stagingAllowed: true, listable: true, requests: [], uploads: [], ...settings,
+  });
 }
 
 const ours = release('release', 'ours\n');
@@ -208,6 +218,26 @@ test('through trusted publishing it stages by OIDC, never with the token, and sa
   assert.match(untrusted.stderr, /ENEEDAUTH[\s\S]*no trusted publisher that allows npm stage publish answered/);
   assert.equal(registry.uploads.length, 0);
   assert.ok(registry.requests.every(({ auth }) => auth !== `Bearer ${TOKEN}`), 'the token reached the registry');
+
+  // A trusted publisher that allows npm publish alone: the exchange works, the upload is refused.
+  reset(true, { stagingAllowed: false });
+  const unallowed = await publish(['release', version, 'trusted'], inActions);
+  assert.equal(unallowed.status, 1);
+  assert.match(unallowed.stderr, /E403[\s\S]*does not allow npm stage publish[\s\S]*--allow-stage-publish/);
+  assert.doesNotMatch(unallowed.stderr, /ENEEDAUTH/);
+  assert.equal(registry.uploads.length, 0);
+});
+
+test('with a token that cannot list stages, a version taken says that a stage may wait', async () => {
+  reset(false, { listable: false });
+  const first = await publish(['release', version, 'token']);
+  assert.equal(first.status, 0, first.stderr);
+  assert.match(first.stderr, /could not list the stages/);
+  const again = await publish(['release', version, 'token']);
+  assert.equal(again.status, 1);
+  assert.match(again.stderr, new RegExp(`E409[\\s\\S]*refused the version as taken: a stage of notchprobe ${version} may already wait` +
+    `[\\s\\S]*Staged Packages tab[\\s\\S]*npm stage approve ID[\\s\\S]*${sha1(ours)}[\\s\\S]*npm stage reject ID`));
+  assert.equal(registry.uploads.length, 1);
 });
 
 test('it refuses, staging nothing, or stages nothing where it is not set up', async () => {

@@ -23,8 +23,8 @@ if [ $# -ne 1 ]; then
 fi
 version=$1
 top=$(cd "$(dirname "$0")/.." && pwd)
-# shellcheck source=packaging/home.sh
-source "$top/packaging/home.sh"
+# shellcheck source=packaging/lib.sh
+source "$top/packaging/lib.sh"
 # Stops with MESSAGE, having changed nothing.
 refuse() {
   echo "prepare-release.sh: $*" >&2
@@ -50,7 +50,7 @@ command -v mandoc >/dev/null ||
   refuse "needs mandoc, to make doc/notchprobe.md again (Homebrew: brew install mandoc)"
 
 if [ -n "${SOURCE_DATE_EPOCH:-}" ]; then
-  case $SOURCE_DATE_EPOCH in *[!0-9]*) refuse "SOURCE_DATE_EPOCH must be a whole number of seconds" ;; esac
+  whole_seconds "$SOURCE_DATE_EPOCH" || refuse "SOURCE_DATE_EPOCH must be a whole number of seconds"
   # macOS's date takes -r SECONDS, GNU's -d @SECONDS.
   day=$(date -u -r "$SOURCE_DATE_EPOCH" +%Y-%m-%d 2>/dev/null || date -u -d "@$SOURCE_DATE_EPOCH" +%Y-%m-%d)
 else

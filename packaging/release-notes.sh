@@ -10,8 +10,8 @@
 set -euo pipefail
 top=${1:-$(dirname "$0")/..}
 version=$(bash "$(dirname "$0")/version.sh" --released "$top")
-# shellcheck source=packaging/home.sh
-source "$(dirname "$0")/home.sh"
+# shellcheck source=packaging/lib.sh
+source "$(dirname "$0")/lib.sh"
 home=$(tree_home "$top")
 repo=${home#https://github.com/}
 notes=$(awk '

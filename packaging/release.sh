@@ -3,7 +3,7 @@
 #   packaging/release.sh OUTDIR BASEURL
 # BASEURL is where the files will be downloadable (https://, or file:/// for a
 # local tap; a GitHub release's must be its download folder for vVERSION). The
-# project's home, which the files link, is the tree's own (packaging/home.sh).
+# project's home, which the files link, is the tree's own (packaging/lib.sh).
 # Into OUTDIR, outside the source tree, it writes:
 #   notchprobe-VERSION.tar.gz           the source, by git archive
 #   notchprobe-VERSION-PLATFORM.tar.gz  the release preset's build, by cpack from the
@@ -46,8 +46,10 @@ if [ -d "$out" ] && [ "$(cd "$out" && pwd -P)" = "$(pwd -P)" ]; then
   die "OUTDIR is the source tree itself; give a folder outside it"
 fi
 version=$(packaging/version.sh)
-# shellcheck source=packaging/home.sh
-source packaging/home.sh
+# shellcheck source=packaging/lib.sh
+source packaging/lib.sh
+# shellcheck source=packaging/homebrew/tags.sh
+source packaging/homebrew/tags.sh
 homepage=$(tree_home .) || die "the tree names no home"
 name=notchprobe-$version
 source_archive=$name.tar.gz
@@ -67,9 +69,7 @@ git rev-parse --is-inside-work-tree >/dev/null 2>&1 || die "$PWD is not a git ch
     "$(git status --porcelain | head -n 5 | tr '\n' ' ')"
 commit=$(git rev-parse HEAD)
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct HEAD)}
-case $SOURCE_DATE_EPOCH in '' | *[!0-9]*)
-  die "SOURCE_DATE_EPOCH must be a whole number of seconds: $SOURCE_DATE_EPOCH" ;;
-esac
+whole_seconds "$SOURCE_DATE_EPOCH" || die "SOURCE_DATE_EPOCH must be a whole number of seconds: $SOURCE_DATE_EPOCH"
 
 made_out=0
 if [ -d "$out" ]; then
@@ -112,9 +112,10 @@ mv "${binaries[0]}" "$stage/$binary_archive"
 bottles=() npm_package=
 if [[ $binary_archive == *-macos-universal.tar.gz ]]; then
   tar -xzf "$stage/$binary_archive" -C "$work"
-  bash packaging/homebrew/bottle.sh "$work/${binary_archive%.tar.gz}" "$stage" arm64_monterey monterey >/dev/null ||
+  # shellcheck disable=SC2086 # a list of words
+  bash packaging/homebrew/bottle.sh "$work/${binary_archive%.tar.gz}" "$stage" $release_bottle_tags >/dev/null ||
     die "the bottles could not be made"
-  for tag in arm64_monterey monterey; do
+  for tag in $release_bottle_tags; do
     bottles+=("$tag:$(cd "$stage" && sha256 "$name.$tag.bottle.tar.gz" | cut -d ' ' -f 1)")
   done
   bash packaging/npm/pack.sh "$work/${binary_archive%.tar.gz}" "$stage" >/dev/null ||

@@ -20,8 +20,8 @@ if [ $# -ne 1 ]; then
 fi
 home=${1%/}
 top=$(cd "$(dirname "$0")/.." && pwd)
-# shellcheck source=packaging/home.sh
-source "$top/packaging/home.sh"
+# shellcheck source=packaging/lib.sh
+source "$top/packaging/lib.sh"
 # Stops with MESSAGE, having changed nothing.
 refuse() {
   echo "set-home.sh: $*" >&2

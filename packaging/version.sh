@@ -25,15 +25,8 @@ one() {
   printf '%s\n' "$found"
 }
 
-# Returns whether version A is older than version B, both X.Y.Z, compared as numbers.
-older() {
-  local a=$1 b=$2 i x y
-  for i in 1 2 3; do
-    x=$(echo "$a" | cut -d . -f "$i") y=$(echo "$b" | cut -d . -f "$i")
-    [ "$x" -eq "$y" ] || { [ "$x" -lt "$y" ]; return; }
-  done
-  return 1
-}
+# shellcheck source=packaging/lib.sh
+source "$(dirname "$0")/lib.sh"
 
 version=$(one "$top/CMakeLists.txt" 's/^project(notchprobe VERSION \([0-9]*\.[0-9]*\.[0-9]*\)[ )].*/\1/p') ||
   { echo "version.sh: CMakeLists.txt has no one project(notchprobe VERSION X.Y.Z ...)" >&2; exit 1; }
@@ -68,8 +61,6 @@ if [ "$released" = 1 ]; then
     printf "%s %d, %s\n", month[$2 + 0], $3 + 0, $1 }')
   [ "$page_date" = "$want" ] ||
     { echo "version.sh: $version is dated $dated, but the man page's .Dd says $page_date: a release makes it .Dd $want" >&2; exit 1; }
-  # shellcheck source=packaging/home.sh
-  source "$(dirname "$0")/home.sh"
   left=$(placeholder_lines "$top")
   [ -z "$left" ] || {
     echo "version.sh: a release names its home, but these lines say OWNER (packaging/set-home.sh sets it):" >&2

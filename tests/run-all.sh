@@ -3,7 +3,7 @@
 # missing (apt-get on Debian, Homebrew on macOS).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source tools/setup.sh
+source tests/setup.sh
 
 linux_x86_64=0
 [ "$(uname -s)" = Linux ] && [ "$(uname -m)" = x86_64 ] && linux_x86_64=1
@@ -59,109 +59,87 @@ fi
 # Turkish, whose collation and translations differ most.
 need_locales en_US.UTF-8 tr_TR.UTF-8
 
+# NOTE: on Debian the tools of every check were installed above, so a check left
+# out for a missing tool is a fault: the configure then stops, naming it.
+if command -v apt-get >/dev/null; then
+  export NOTCHPROBE_REQUIRE_ALL_CHECKS=ON
+fi
+# Every ctest runs as many checks at once as the machine has cores.
+if [ -z "${CTEST_PARALLEL_LEVEL:-}" ]; then
+  CTEST_PARALLEL_LEVEL=$(getconf _NPROCESSORS_ONLN 2>/dev/null || sysctl -n hw.ncpu 2>/dev/null || echo 2)
+  export CTEST_PARALLEL_LEVEL
+fi
+
 # NOTE: every stage configures afresh. When a preset names another compiler than a
 # tree was made with, CMake wipes that tree's cache and drops the preset's other
 # values with it (sanitizers, fuzzing, warnings as errors), and a reused tree would
 # then pass as a stage it is not. A fresh configure costs a few seconds a stage.
-stage() { cmake --workflow --preset "$1" --fresh; }
-
-# Fails, naming them, where the tree TREE lacks any of the tests NAME...: the checks
-# that turn themselves off on a machine without their tool.
-expect_tests() {
-  local tree=$1 listed name absent=()
-  shift
-  listed=$(ctest --test-dir "$tree" --show-only)
-  for name in "$@"; do
-    grep -Eq "Test +#[0-9]+: $name\$" <<<"$listed" || absent+=("$name")
-  done
-  ((${#absent[@]} == 0)) && return 0
-  echo "$tree has no test ${absent[*]}: a tool they need is missing" >&2
-  return 1
-}
-
-# Prints "NAME: REASON" for each test that the JUnit file RESULTS lists as not run,
-# the reason being the first line it printed.
-not_run() {
-  awk '
-    /<testcase / { name = $0; sub(/.*<testcase name="/, "", name); sub(/".*/, "", name)
-                   skipped = ($0 ~ /status="notrun"/) }
-    skipped && /<system-out>/ { line = $0; sub(/.*<system-out>/, "", line)
-                                gsub(/&apos;/, "\047", line); gsub(/&quot;/, "\"", line)
-                                gsub(/&lt;/, "<", line); gsub(/&gt;/, ">", line); gsub(/&amp;/, "\\&", line)
-                                print name ": " line; skipped = 0 }
-  ' "$1"
-}
-
-# NOTE: on Debian the tools of every check were installed above, so a check that
-# did not run is a fault, named here. The release check alone may not run, outside
-# a git clone (a source archive), and is then named at the end; CI must run it.
-release_not_run=
-expect_every_test_ran() {
-  local results=$1 skipped line faults=()
-  command -v apt-get >/dev/null || return 0
-  skipped=$(not_run "$results")
-  while IFS= read -r line; do
-    [ -n "$line" ] || continue
-    case $line in
-      "release_script_makes_every_file: not run: "*" is not a git clone")
-        if [ "${CI:-}" = true ]; then faults+=("$line"); else release_not_run=$line; fi ;;
-      *) faults+=("$line") ;;
-    esac
-  done <<<"$skipped"
-  ((${#faults[@]} == 0)) && return 0
-  echo "these checks did not run, though the test command installed their tools:" >&2
-  printf '  %s\n' "${faults[@]}" >&2
-  return 1
-}
-
-# Unit, whole-run and process tests; the AppKit boundary against GNUstep; the man
-# page, the diagram, the workflow and the formula; formatting; install; memcheck.
-stage dev
-# NOTE: on Debian the tools of every check were installed above, and there none may
-# pass by being left out.
-if command -v apt-get >/dev/null; then
-  expect_tests build/dev sources_are_formatted workflows_pass_actionlint \
-    appkit_compiles_against_gnustep appkit_runs_on_gnustep appkit_runs_on_gnustep_under_memcheck \
-    appkit_sees_the_x_display_on_gnustep coregraphics_check_fails_a_blind_boundary \
-    figures_svg_is_plain_and_to_scale homebrew_formula_is_valid_ruby man_page_lints_clean \
-    notchprobe_under_memcheck hammerspoon_recipe_keeps_the_last_figures shell_recipes_pass_shellcheck \
-    release_script_makes_every_file macos_tool_stand_ins_act_as_macos npm_package_gives_the_tools_figures \
-    npm_publish_uploads_the_release_once mac_record_summarises_every_step man_page_markdown_is_current \
-    markdown_links_resolve install_carries_the_recipes_and_a_readme_linking_home issue_form_asks_for_a_macs_figures
-fi
-expect_every_test_ran build/dev/test-results.xml
-
-if [ "$(uname)" = Linux ]; then
-  # The same tests under ASan and UBSan, then a bounded fuzz run, with clang 19: the
-  # nearest compiler Debian offers to Apple's clang.
-  stage sanitize
-  # clang -O3 -flto: the display held to the end is still reachable at exit.
-  stage lto
-fi
-if [ "$linux_x86_64" = 1 ]; then
-  # 32-bit x86: no 128-bit integer, x87 doubles; the tool and its unit tests under qemu.
-  stage i386
-fi
+#
+# The stages share nothing but the sources, so they run side by side, each into a
+# log of its own. The checks labelled "once", whose result cannot depend on the
+# compiler or its flags, run in the dev stage alone.
 
 # The packager's path: no preset, default options, GCC where there is one, Release.
 # Its compile commands must hold no -Werror; only then are warnings made errors,
 # as CI wants them. The configuration is named at every step, so a CMAKE_GENERATOR
 # in the environment (a multi-configuration one included) builds and tests the same.
-plain=build/plain
-[ "$(uname)" = Linux ] && export CXX=g++
-cmake --fresh -S . -B "$plain" -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
-if grep -E -- '-Werror([^=]|$)' "$plain/compile_commands.json"; then
-  echo "a plain build must not make warnings errors" >&2
+plain_stage() {
+  local plain=build/plain
+  [ "$(uname)" = Linux ] && export CXX=g++
+  cmake --fresh -S . -B "$plain" -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+  if grep -E -- '-Werror([^=]|$)' "$plain/compile_commands.json"; then
+    echo "a plain build must not make warnings errors" >&2
+    return 1
+  fi
+  cmake "$plain" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
+  cmake --build "$plain" --config Release --parallel
+  ctest --test-dir "$plain" --build-config Release --output-on-failure --label-exclude '^once$'
+  # Nix gives absolute install folders, which the prefix does not reach; the install
+  # must still honour DESTDIR, and its test find the files there.
+  cmake "$plain" -DCMAKE_INSTALL_BINDIR=/nix/store/notchprobe-test/bin \
+    -DCMAKE_INSTALL_MANDIR=/nix/store/notchprobe-test/share/man >/dev/null
+  ctest --test-dir "$plain" --build-config Release --output-on-failure -R '^install_honours_destdir$'
+}
+
+# The stages, each a command: the presets' workflows, and the packager's build.
+#   dev       unit, whole-run and process tests; the AppKit boundary against
+#             GNUstep; every "once" check; install; memcheck
+#   sanitize  the same tests of compiled code under ASan and UBSan, then bounded fuzz
+#             runs, with clang 19: the nearest compiler Debian offers to Apple's clang
+#   lto       clang -O3 -flto: the display held to the end is still reachable at exit
+#   i386      32-bit x86: no 128-bit integer, x87 doubles; the tool and its unit
+#             tests under qemu
+#   plain     the packager's build
+stages=(dev)
+if [ "$(uname)" = Linux ]; then
+  stages+=(sanitize lto)
+fi
+[ "$linux_x86_64" = 1 ] && stages+=(i386)
+stages+=(plain)
+
+logs=build/logs
+mkdir -p "$logs"
+pids=()
+for name in "${stages[@]}"; do
+  if [ "$name" = plain ]; then
+    plain_stage >"$logs/$name.log" 2>&1 &
+  else
+    cmake --workflow --preset "$name" --fresh >"$logs/$name.log" 2>&1 &
+  fi
+  pids+=($!)
+done
+# Each stage's output is shown whole once it ends, in the order the stages are
+# listed; a stage that failed is named, and stops the command, once all have ended.
+failed_stages=()
+for i in "${!stages[@]}"; do
+  status=0
+  wait "${pids[$i]}" || status=$?
+  echo "=== stage ${stages[$i]}: $([ "$status" = 0 ] && echo passed || echo "FAILED, status $status")"
+  cat "$logs/${stages[$i]}.log"
+  [ "$status" = 0 ] || failed_stages+=("${stages[$i]}")
+done
+if ((${#failed_stages[@]})); then
+  echo "the test command failed in the stage(s): ${failed_stages[*]} (logs in $logs)" >&2
   exit 1
 fi
-cmake "$plain" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
-cmake --build "$plain" --config Release --parallel
-ctest --test-dir "$plain" --build-config Release --output-on-failure --output-junit test-results.xml
-expect_every_test_ran "$plain/test-results.xml"
-# Nix gives absolute install folders, which the prefix does not reach; the install
-# must still honour DESTDIR, and its test find the files there.
-cmake "$plain" -DCMAKE_INSTALL_BINDIR=/nix/store/notchprobe-test/bin \
-  -DCMAKE_INSTALL_MANDIR=/nix/store/notchprobe-test/share/man >/dev/null
-ctest --test-dir "$plain" --build-config Release --output-on-failure -R '^install_honours_destdir$'
-
-[ -z "$release_not_run" ] || echo "$release_not_run"
+echo "every stage passed: ${stages[*]}"

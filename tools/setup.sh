@@ -1,5 +1,8 @@
-# Sourced by the project's scripts: installs what they need and is missing, with
-# the machine's own package manager. Written for macOS's bash 3.2 too.
+# Sourced by the run command, the test command and the release: installs what they
+# need and is missing, with the machine's own package manager, and runs a preset's
+# workflow. Written for macOS's bash 3.2 too. Homebrew's behaviour changed four
+# times in 2026; the versions and dates behind each NOTE below are in
+# doc/as-of-december-2026.md#homebrew.
 # shellcheck shell=bash
 
 # Prints what runs a command as root here: nothing for root, else "sudo". Where
@@ -66,12 +69,10 @@ brew_refused() {
 }
 
 # Installs the Homebrew formulae ARGS (which may start with --build-from-source).
-# NOTE: where a homebrew-core formula has no bottle for this Mac, brew 6.0.0 to
-# 6.0.20 stops ("no bottle available!") unless asked to build it; from 6.0.21
-# (September 2026) only Apple silicon still stops, and an Intel Mac, like any Mac on
-# an older macOS than Homebrew supports, builds it from source without asking. So a
-# formula refused for that, and only such a one, is built from source, and then the
-# rest is asked for again.
+# NOTE: where a formula has no bottle for this Mac, some brew releases stop ("no
+# bottle available!") unless asked to build it, and later ones build it without
+# asking on Intel and on a macOS older than Homebrew supports. So a formula refused
+# for that, and only such a one, is built from source, and the rest asked again.
 brew_built=" "
 brew_install() {
     local refused
@@ -110,15 +111,14 @@ install_missing() {
         ((${#missing[@]})) || return 0
         local release
         release=$(macos_major)
-        # NOTE: brew of August 2026 names macOS 14 as its oldest supported release, and
-        # Homebrew's own tiers expect 15 from September 2026. On an older one it builds
-        # from source, without asking, whatever has no bottle for it.
+        # NOTE: on a release older than Homebrew supports, it builds from source,
+        # without asking, whatever has no bottle for it.
         if [ "${release:-0}" -gt 0 ] && [ "$release" -lt 15 ]; then
             echo "Homebrew supports the recent macOS releases (15 and later, by its own"
             echo "tiers); on macOS $release it may build from source what it has no bottle for,"
             echo "CMake included, which can take many minutes."
         fi
-        # NOTE: Homebrew stopped building Intel bottles at the end of August 2026.
+        # NOTE: Homebrew no longer builds Intel bottles.
         if ! is_apple_silicon; then
             echo "On an Intel Mac, Homebrew builds from source whatever has no Intel bottle"
             echo "(without asking, from brew 6.0.21), which takes longer: minutes for a small"
@@ -140,42 +140,6 @@ install_missing() {
         $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
             "${missing[@]}" >/dev/null
     fi
-}
-
-# Prints the release (major.minor, as 0.32) of the installed GNUstep GUI library, as
-# its Debian development package gives it; fails where that package is not installed.
-gnustep_gui_release() {
-    local release
-    release=$(dpkg-query -W -f='${Status} ${Version}\n' libgnustep-gui-dev 2>/dev/null |
-        sed -n 's/^install ok installed \([0-9]*:\)\{0,1\}\([0-9]*\.[0-9]*\).*/\2/p')
-    [ -n "$release" ] || { echo "libgnustep-gui-dev is not installed" >&2; return 1; }
-    echo "$release"
-}
-
-# Prints the SHA-256 lines of FILE... (HASH, two spaces, NAME), or with -c checks
-# such lines, with whichever of sha256sum (Linux) and shasum (macOS) is there.
-sha256() {
-    if command -v sha256sum >/dev/null; then sha256sum "$@"; else shasum -a 256 "$@"; fi
-}
-
-# Returns whether the machine has LOCALE (as ll_CC.UTF-8), however it spells it.
-has_locale() {
-    locale -a 2>/dev/null | tr -d '-' | grep -qix "$(printf '%s' "$1" | tr -d '-')"
-}
-
-# Generates each named UTF-8 locale that a Debian machine lacks (glibc's localedef,
-# from the locales package), for the tests that check behaviour under a foreign
-# locale. Elsewhere nothing is generated; those tests then say they did not run.
-need_locales() {
-    command -v apt-get >/dev/null || return 0
-    install_missing apt:locales
-    local name sudo
-    for name in "$@"; do
-        has_locale "$name" && continue
-        sudo=$(as_root "localedef -i ${name%%.*} -f UTF-8 $name") || return 1
-        echo "generating the $name locale"
-        $sudo localedef -i "${name%%.*}" -f UTF-8 "$name"
-    done
 }
 
 # Returns whether the build tree TREE holds a CMake cache made in another folder: a

@@ -25,9 +25,10 @@ for tag; do
 done
 [ -f "$stage/bin/notchprobe" ] && [ -x "$stage/bin/notchprobe" ] ||
   { echo "bottle.sh: $stage holds no bin/notchprobe: give the folder cmake --install --prefix made" >&2; exit 2; }
-case ${SOURCE_DATE_EPOCH:-0} in *[!0-9]*)
-  echo "bottle.sh: SOURCE_DATE_EPOCH must be a whole number of seconds: $SOURCE_DATE_EPOCH" >&2; exit 2 ;;
-esac
+# shellcheck source=packaging/lib.sh
+source "$here/../lib.sh"
+whole_seconds "${SOURCE_DATE_EPOCH:-0}" ||
+  { echo "bottle.sh: SOURCE_DATE_EPOCH must be a whole number of seconds: $SOURCE_DATE_EPOCH" >&2; exit 2; }
 version=$(bash "$here/../version.sh")
 
 mkdir -p "$out"

@@ -10,8 +10,8 @@ set -euo pipefail
 release=$(cd "$1" && pwd)
 cd "$(dirname "$0")/../.."
 version=$(packaging/version.sh)
-# shellcheck source=packaging/home.sh
-source packaging/home.sh
+# shellcheck source=packaging/lib.sh
+source packaging/lib.sh
 homepage=$(tree_home .)
 export HOMEBREW_NO_AUTO_UPDATE=1
 tap=local/notchprobe
@@ -20,7 +20,9 @@ formula="$(brew --repository "$tap")/Formula/notchprobe.rb"
 # Prints the checksum of the release's file NAME, as SHA256SUMS lists it.
 sum() { awk -v name="$1" '$2 == name {print $1}' "$release/SHA256SUMS"; }
 bottles=()
-for tag in arm64_monterey monterey; do
+# shellcheck source=packaging/homebrew/tags.sh
+source packaging/homebrew/tags.sh
+for tag in $release_bottle_tags; do
   bottles+=("$tag:$(sum "notchprobe-$version.$tag.bottle.tar.gz")")
 done
 packaging/homebrew/formula.sh "file://$release/notchprobe-$version.tar.gz" "$(sum "notchprobe-$version.tar.gz")" \
@@ -30,7 +32,7 @@ cat "$formula"
 # The source build first, so that --build-from-source stays proven.
 brew install --build-from-source "$tap/notchprobe"
 brew test "$tap/notchprobe"
-tests/expect-clean-run.sh "$(brew --prefix)/bin/notchprobe"
+tests/run/expect-clean-run.sh "$(brew --prefix)/bin/notchprobe"
 grep -qF "]($homepage/blob/HEAD/examples/README.md" "$(brew --prefix)/share/doc/notchprobe/README.md" ||
   { echo "the source build's README does not link $homepage" >&2; exit 1; }
 # NOTE: one version installs once; and --force-bottle stops rather than build
@@ -45,5 +47,5 @@ cat "$log"
 grep -q "Pouring notchprobe" "$log" || { echo "brew installed notchprobe without pouring the bottle" >&2; exit 1; }
 brew test "$tap/notchprobe"
 brew audit --strict "$tap/notchprobe"
-tests/expect-universal.sh "$(brew --prefix)/bin/notchprobe"
-tests/expect-clean-run.sh "$(brew --prefix)/bin/notchprobe"
+tests/mac-ci/expect-universal.sh "$(brew --prefix)/bin/notchprobe"
+tests/run/expect-clean-run.sh "$(brew --prefix)/bin/notchprobe"

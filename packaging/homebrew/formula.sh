@@ -19,17 +19,18 @@ shift 3
 source "$(dirname "$0")/tags.sh"
 
 # NOTE: the values land inside Ruby string literals, which run #{...} and end at a
-# quote; only plain URL characters and a hexadecimal checksum are let through. The
-# classes below are ASCII only in the C locale: elsewhere a range follows the
-# locale's collation (Turkish leaves out "i"), and UTF-8 letters and digits such as
-# "é" and "²" match [a-z] and [0-9].
+# quote; only plain URL characters (packaging/lib.sh) and a hexadecimal checksum are
+# let through. The classes below are ASCII only in the C locale: elsewhere a range
+# follows the locale's collation (Turkish leaves out "i"), and UTF-8 letters and
+# digits such as "é" and "²" match [a-z] and [0-9].
 export LC_ALL=C
-plain='[A-Za-z0-9._~:/?&=%+@!,;-]+'
-if [[ ! $url =~ ^(https://|file:///)$plain$ ]]; then
+# shellcheck source=packaging/lib.sh
+source "$(dirname "$0")/../lib.sh"
+if ! plain_download_url "$url"; then
   echo "formula.sh: URL must be https:// or file:/// and plain URL characters: $url" >&2
   exit 2
 fi
-if [[ ! $homepage =~ ^https://$plain$ ]]; then
+if ! plain_https_url "$homepage"; then
   echo "formula.sh: HOMEPAGE must be https:// and plain URL characters: $homepage" >&2
   exit 2
 fi
@@ -37,7 +38,7 @@ if [[ ! $sha256 =~ ^[0-9a-f]{64}$ ]]; then
   echo "formula.sh: SHA256 must be 64 lower-case hexadecimal digits: $sha256" >&2
   exit 2
 fi
-if [ -n "$root_url" ] && [[ ! $root_url =~ ^(https://|file:///)$plain$ ]]; then
+if [ -n "$root_url" ] && ! plain_download_url "$root_url"; then
   echo "formula.sh: ROOT_URL must be https:// or file:/// and plain URL characters: $root_url" >&2
   exit 2
 fi

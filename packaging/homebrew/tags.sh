@@ -10,3 +10,8 @@ macos_names="golden_gate tahoe sequoia sonoma ventura monterey big_sur catalina"
 is_bottle_tag() {
     case " $macos_names " in *" ${1#arm64_} "*) [ -n "${1#arm64_}" ] ;; *) return 1 ;; esac
 }
+
+# The tags a release's bottles carry: the oldest release each architecture's brew
+# takes, so that one universal binary pours on every Mac from macOS 12.
+# shellcheck disable=SC2034 # for the scripts that source this file
+release_bottle_tags="arm64_monterey monterey"

@@ -15,16 +15,8 @@ tap=$1 formula=$2
 version_of() {
   sed -n 's|^  url ".*/notchprobe-\([0-9][0-9]*\.[0-9][0-9]*\.[0-9][0-9]*\)\.tar\.gz"$|\1|p' "$1"
 }
-# Returns whether version A is older than version B (X.Y.Z).
-older() {
-  local a b i
-  IFS=. read -ra a <<<"$1"
-  IFS=. read -ra b <<<"$2"
-  for i in 0 1 2; do
-    ((10#${a[i]} == 10#${b[i]})) || return $((10#${a[i]} > 10#${b[i]}))
-  done
-  return 1
-}
+# shellcheck source=packaging/lib.sh
+source "$(dirname "$0")/../lib.sh"
 
 # NOTE: the top of a clone, not any folder inside some other repository.
 top=$(git -C "$tap" rev-parse --show-toplevel 2>/dev/null) && [ "$top" = "$(cd "$tap" && pwd -P)" ] ||

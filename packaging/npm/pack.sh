@@ -26,8 +26,8 @@ export LC_ALL=C
   refuse "$stage holds no executable bin/notchprobe: give the folder cmake --install --prefix made"
 { command -v npm && command -v node; } >/dev/null || refuse "needs node and npm"
 version=$(bash "$here/../version.sh")
-# shellcheck source=packaging/home.sh
-source "$here/../home.sh"
+# shellcheck source=packaging/lib.sh
+source "$here/../lib.sh"
 homepage=$(tree_home "$here/../..") || refuse "the tree names no home"
 
 # NOTE: npm pack takes the modes from disk, and forces only a top-level bin

@@ -125,8 +125,8 @@ if ! staged=$(npm stage publish "$tarball" "${flags[@]}" 2>"$said"); then
   cat "$said" >&2
   taken="a stage of notchprobe $version may already wait, which this run cannot list: an owner finds it on the package's Staged Packages tab on npmjs.com (or with npm stage list notchprobe, signed in), approves it (npm stage approve ID) if its shasum is $sha1, the release's, or else rejects it (npm stage reject ID) and runs this job again. See doc/releasing.md."
   if [ "$how" = trusted ] && grep -q 'E403\|OIDC permission denied' "$said"; then
-    # shellcheck source=packaging/home.sh
-    repo=$(source "$(dirname "$0")/../home.sh" && tree_home "$(dirname "$0")/../..") || repo=
+    # shellcheck source=packaging/lib.sh
+    repo=$(source "$(dirname "$0")/../lib.sh" && tree_home "$(dirname "$0")/../..") || repo=
     repo=${repo#https://github.com/}
     echo "publish.sh: npm refused the upload through OIDC: the trusted publisher answered, but does not allow npm stage publish. In the package's settings on npmjs.com, under Trusted Publisher, allow npm stage publish for the workflow release.yml (or run npm trust github notchprobe --repo ${repo:-ACCOUNT/REPO} --file release.yml --allow-stage-publish, signed in), then run this job again. See doc/releasing.md." >&2
   elif [ "$how" = trusted ]; then

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "report/floor_log.hpp"
 #include "report/wide_multiply.hpp"
 
 namespace report {
@@ -22,11 +23,6 @@ struct Decimal {
     uint64_t digits;  // no trailing zeros
     int exponent;     // value = digits * 10^exponent
 };
-
-// Exact for every binary exponent of a double (checked against rational arithmetic).
-constexpr int floorLog10Pow2(int q) { return (q * 315653) >> 20; }
-constexpr int floorLog10ThreeQuartersPow2(int q) { return (q * 1262611 - 524031) >> 22; }
-constexpr int floorLog2Pow10(int e) { return (e * 1741647) >> 19; }
 
 // Returns floor(g * cp / 2^128) with its lowest bit set when the quotient is
 // inexact; the excess of the rounded-up table entry stays in the dropped bits.

@@ -80,5 +80,4 @@ standin_prints '{"top":32.0,"notchWidth":185.0}'
 PATH=$macos_path NOTCHPROBE=$standin "$script" || fail "sketchybarrc: $script did not run"
 [ "$(tr '\n' ' ' <"$SKETCHYBAR_CALLS")" = "--bar notch_width=185 " ] || fail "sketchybarrc: its script set no gap"
 
-echo "SketchyBar recipe: ${#shells[@]} shells (${shells[*]}), ${#locales[@]} locales, $failed failed"
-((failed == 0))
+finish "SketchyBar recipe: ${#shells[@]} shells (${shells[*]}), ${#locales[@]} locales"

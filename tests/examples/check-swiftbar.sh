@@ -92,5 +92,4 @@ for shell in "${shells[@]}"; do
   done
 done
 
-echo "SwiftBar recipe: ${#shells[@]} shells (${shells[*]}), ${#locales[@]} locales, $failed failed"
-((failed == 0))
+finish "SwiftBar recipe: ${#shells[@]} shells (${shells[*]}), ${#locales[@]} locales"

@@ -3,10 +3,8 @@
 # recipe in.
 # shellcheck shell=bash
 
-# The recipes run on macOS's awk.
-# shellcheck source=tests/need-tool.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../need-tool.sh"
-need_macos_tools awk
+# shellcheck source=tests/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 
 # The stand-in sits in a folder whose name holds a space and a quote, so that a
 # recipe which does not quote the tool's path fails.
@@ -60,8 +58,8 @@ done
 
 # The locales to run a recipe in: C, and Turkish where the machine has it, whose
 # decimal comma must not cut 220.9 to 220.
-# shellcheck source=tools/setup.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../../tools/setup.sh"
+# shellcheck source=tests/setup.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../setup.sh"
 locales=(C)
 if has_locale tr_TR.UTF-8; then
   locales+=(tr_TR.UTF-8)
@@ -69,12 +67,6 @@ else
   echo "no tr_TR.UTF-8 locale here: the recipes are run in the C locale only"
 fi
 
-failed=0
-# Records a failure: what was run, and how it went wrong.
-fail() {
-  echo "FAIL: $*" >&2
-  failed=$((failed + 1))
-}
 
 # Sets macos_path to the PATH of stand-ins for macOS's tools (on a Mac, PATH
 # itself), laid out the first time from the PATH of that moment.

@@ -1,6 +1,6 @@
 // libFuzzer target: any 8 bytes as a double. The text must be a JSON number (or
 // null exactly for NaN and the infinities), read back to the same bits, and in
-// the plain range equal libstdc++'s shortest fixed form.
+// the plain range equal the reference, the standard library's shortest fixed form.
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "reference_format.hpp"
 #include "report/format_number.hpp"
 
 namespace {
@@ -68,17 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(std::bit_cast<std::uint64_t>(back) == bits);  // negative zero included
 
     const double magnitude = std::fabs(v);
-    if (v == 0 || (magnitude >= 0.001 && magnitude < 1e15)) {
-        char expected[64];
-        const auto end =
-            std::to_chars(expected, expected + sizeof expected, v, std::chars_format::fixed).ptr;
-        std::string_view reference(expected, static_cast<std::size_t>(end - expected));
-        if (reference.find('.') == std::string_view::npos) {
-            check(text.size() == reference.size() + 2 && text.substr(reference.size()) == ".0");
-            check(text.substr(0, reference.size()) == reference);
-        } else {
-            check(text == reference);
-        }
-    }
+    if (v == 0 || (magnitude >= 0.001 && magnitude < 1e15)) check(text == referenceFormat(v));
     return 0;
 }

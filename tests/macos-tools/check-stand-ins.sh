@@ -9,13 +9,12 @@ if [ "$(uname)" = Darwin ]; then
   echo "not run: on a Mac the tools are macOS's own"
   exit 77
 fi
-# shellcheck source=tests/need-tool.sh
-source "$(dirname "$0")/../need-tool.sh"
-need_macos_tools awk tar
+# shellcheck source=tests/lib.sh
+source "$(dirname "$0")/../lib.sh"
 path=$(bash "$(dirname "$0")/path.sh" "$work/macos")
 cd "$work"
 printf 'one a\ntwo a\n' >two-lines
-failed=0 cases=0
+cases=0
 
 #   status|command|what it prints (- for anything)|why   (no | inside a command)
 # shellcheck disable=SC2016 # the commands run later, in their own shell
@@ -55,9 +54,8 @@ while IFS='|' read -r status command prints why; do
   cases=$((cases + 1))
   got=0
   out=$(PATH=$path /bin/bash -c "$command" 2>"$work/stderr") || got=$?
-  [ "$got" = "$status" ] || { echo "FAIL: $why ($command): status $got, not $status: $(cat "$work/stderr")"; failed=$((failed + 1)); continue; }
+  [ "$got" = "$status" ] || { fail "$why ($command): status $got, not $status: $(cat "$work/stderr")"; continue; }
   [ "$prints" = - ] || [ "$out" = "$prints" ] ||
-    { echo "FAIL: $why ($command): printed '$out', not '$prints'"; failed=$((failed + 1)); }
+    fail "$why ($command): printed '$out', not '$prints'"
 done <<<"$table"
-echo "macOS stand-ins: $cases cases, $failed failed"
-((failed == 0))
+finish "macOS stand-ins: $cases cases"

@@ -12,4 +12,6 @@ const api = makeApi({
 
 module.exports = { notchprobe: api.notchprobe, notchprobeSync: api.notchprobeSync };
 // For the package's command only: not enumerated, and not part of the API.
-Object.defineProperties(module.exports, { findTool: { value: api.findTool }, defaultTimeout: { value: api.defaultTimeout } });
+Object.defineProperties(module.exports, {
+  findTool: { value: api.findTool }, runFailure: { value: api.runFailure }, defaultTimeout: { value: api.defaultTimeout },
+});

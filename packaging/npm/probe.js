@@ -104,25 +104,27 @@ module.exports = function makeApi({ childProcess, fs, path, here }) {
     return { file: binary ?? findTool(), timeout };
   }
 
-  // Returns the Error for a run of FILE that failed; requires the error that
-  // execFile or execFileSync gave or threw.
-  function runError(file, timeout, error) {
-    const says = (what) => failure(file, what, error);
+  // Returns what went wrong with a run of the tool, as "does not exist"; requires
+  // the error that execFile or execFileSync gave or threw, and the run's TIMEOUT.
+  function runFailure(timeout, error) {
     switch (error.code) {
-      case 'ENOENT': return says('does not exist');
-      case 'ENOTDIR': return says('does not exist: a folder on its path is a file');
-      case 'EACCES': return says('is not executable');
-      case 'ENOEXEC': return says('is not a program this system can run');
+      case 'ENOENT': return 'does not exist';
+      case 'ENOTDIR': return 'does not exist: a folder on its path is a file';
+      case 'EACCES': return 'is not executable';
+      case 'ENOEXEC': return 'is not a program this system can run';
       case 'ENOBUFS':
-      case 'ERR_CHILD_PROCESS_STDIO_MAXBUFFER': return says('printed more than its one line');
+      case 'ERR_CHILD_PROCESS_STDIO_MAXBUFFER': return 'printed more than its one line';
     }
     // NOTE: execFileSync reports its timeout as ETIMEDOUT, execFile as a kill of its own.
-    if (error.killed || error.code === 'ETIMEDOUT') return says(`did not finish within ${timeout} ms`);
-    if (error.signal) return says(`was ended by ${error.signal}`);
+    if (error.killed || error.code === 'ETIMEDOUT') return `did not finish within ${timeout} ms`;
+    if (error.signal) return `was ended by ${error.signal}`;
     const status = error.status ?? error.code;
-    if (typeof status === 'number') return says(`exited with status ${status}`);
-    return says(`could not be run: ${error.message}`);
+    if (typeof status === 'number') return `exited with status ${status}`;
+    return `could not be run: ${error.message}`;
   }
+
+  // Returns the Error for a run of FILE that failed, as runFailure says it.
+  const runError = (file, timeout, error) => failure(file, runFailure(timeout, error), error);
 
   // Returns the figures of the tool's OUTPUT, or throws an Error naming FILE where
   // it is not the tool's one line.
@@ -187,5 +189,5 @@ module.exports = function makeApi({ childProcess, fs, path, here }) {
     return figures(run.file, stdout);
   }
 
-  return { notchprobe, notchprobeSync, findTool, defaultTimeout: DEFAULT_TIMEOUT };
+  return { notchprobe, notchprobeSync, findTool, runFailure, defaultTimeout: DEFAULT_TIMEOUT };
 };

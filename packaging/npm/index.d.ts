@@ -6,6 +6,7 @@ export interface NotchFigures {
   readonly notchWidth: number;
 }
 
+/** The options there are: any other key is a `TypeError`, thrown or rejected before anything runs. */
 export interface NotchprobeOptions {
   /** A notchprobe executable to run instead of the packaged one, on any platform. */
   binary?: string | undefined;

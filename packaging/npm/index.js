@@ -3,11 +3,24 @@
 // figures. Off macOS there is no display to measure and no process is started.
 const makeApi = require('./probe.js');
 
+// NOTE: a bundler that turns this file into an ES module (Rollup's CommonJS
+// plugin, esbuild's --format=esm) leaves no __dirname. With the usual
+// createRequire banner, require still finds the package from the bundle's folder.
+function packageFolder(path) {
+  if (typeof __dirname === 'string') return __dirname;
+  try {
+    return path.dirname(require.resolve('notchprobe/package.json'));
+  } catch {
+    return undefined;
+  }
+}
+
+const path = require('node:path');
 const api = makeApi({
   childProcess: require('node:child_process'),
   fs: require('node:fs'),
-  path: require('node:path'),
-  here: __dirname,
+  path,
+  here: packageFolder(path),
 });
 
 module.exports = { notchprobe: api.notchprobe, notchprobeSync: api.notchprobeSync };

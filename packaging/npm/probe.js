@@ -44,8 +44,21 @@ function parseLine(output) {
   return { top: parsed.top ?? NaN, notchWidth: parsed.notchWidth ?? NaN };
 }
 
+// The options there are, and the test of a misspelt one: the same name in other
+// case, or one name the start of the other (bin, binaryPath, time).
+const OPTIONS = ['binary', 'timeout'];
+const nearest = (name) => OPTIONS.find((option) => {
+  const [a, b] = [option, name.toLowerCase()];
+  return a === b || (b.length >= 3 && (a.startsWith(b) || b.startsWith(a)));
+});
+
+// Electron's own prebuilt app, which `electron .` runs in development, wherever a
+// package manager keeps it: node_modules/electron/dist/Electron.app.
+const ELECTRON_PREBUILT = /[\\/]node_modules[\\/]electron[\\/]dist[\\/]/;
+
 // Returns the API over Node's CHILDPROCESS, FS and PATH modules, for the package
-// whose folder is HERE (where bin/notchprobe lies, unless it was bundled away).
+// whose folder is HERE (where bin/notchprobe lies), or undefined where a bundle
+// left no way to tell.
 module.exports = function makeApi({ childProcess, fs, path, here }) {
   // The tool found where no binary is given: it does not move while the process runs.
   let found;
@@ -59,17 +72,29 @@ module.exports = function makeApi({ childProcess, fs, path, here }) {
   // ships no node_modules, so the app copies the tool into its Resources folder.
   // A packaged app runs only a tool inside itself: webpack writes import.meta.url
   // into a bundle as the build machine's path, whose copy would run on the
-  // developer's Mac and nowhere else. In development (process.defaultApp, or no
-  // Electron at all) the project's node_modules copy is the one.
+  // developer's Mac and nowhere else. In development the project's node_modules
+  // copy is the one, in every process: there the app is Electron's own prebuilt
+  // one, whose Resources folder is every process's resourcesPath, while
+  // process.defaultApp is set in the main process alone.
   function findTool() {
     if (found !== undefined) return found;
-    const own = path.join(here, 'bin', 'notchprobe');
-    const unpacked = own.replace(/([\\/])app\.asar([\\/])/, '$1app.asar.unpacked$2');
-    const candidates = unpacked === own ? [own] : [unpacked, own];
+    const own = here === undefined ? undefined : path.join(here, 'bin', 'notchprobe');
+    const candidates = [];
+    if (own !== undefined) {
+      const unpacked = own.replace(/([\\/])app\.asar([\\/])/, '$1app.asar.unpacked$2');
+      candidates.push(...(unpacked === own ? [own] : [unpacked, own]));
+    }
     const resources = typeof process.resourcesPath === 'string' ? path.resolve(process.resourcesPath) : undefined;
     if (resources !== undefined) candidates.push(path.join(resources, 'notchprobe'));
+    // In development a bundled process has no bin beside it, but the project's
+    // node_modules, which holds Electron's prebuilt app, holds the package too.
+    const prebuilt = resources === undefined ? null : ELECTRON_PREBUILT.exec(resources + path.sep);
+    if (prebuilt !== null) {
+      candidates.push(path.join(resources.slice(0, prebuilt.index), 'node_modules', 'notchprobe', 'bin', 'notchprobe'));
+    }
+    const development = process.defaultApp || prebuilt !== null;
     const contents = resources === undefined ? undefined : path.dirname(resources);
-    const app = resources === undefined || process.defaultApp ? undefined
+    const app = resources === undefined || development ? undefined
       : path.basename(contents) === 'Contents' ? path.dirname(contents) : contents;
     const inside = (file) => app === undefined || path.resolve(file).startsWith(app + path.sep);
     let cause;
@@ -80,11 +105,21 @@ module.exports = function makeApi({ childProcess, fs, path, here }) {
         cause ??= error;
       }
     }
-    const others = candidates.filter((file) => file !== own && inside(file)).join(' or ');
-    const what = inside(own) ? `does not exist${others && `, nor does ${others}`}`
-      : `lies outside the app ${app}, so it is not run${others && `, and ${others} does not exist`}`;
-    throw failure(own, `${what}: ` +
-      'pass the binary option (in development, the path of node_modules/notchprobe/bin/notchprobe)', cause);
+    const tried = candidates.filter((file) => file !== own && inside(file)).join(' or ');
+    const carry = app !== undefined
+      ? 'carry the tool in the app as an extra resource named notchprobe in Contents/Resources ' +
+        '(Forge: packagerConfig.extraResource: ["node_modules/notchprobe/bin/notchprobe"]; electron-builder: ' +
+        'extraResources: [{ from: "node_modules/notchprobe/bin/notchprobe", to: "notchprobe" }]), ' +
+        'or else pass the binary option'
+      : 'pass the binary option (in development, the path of node_modules/notchprobe/bin/notchprobe)';
+    if (own === undefined) {
+      // NOTE: a CommonJS entry bundled into an ES module has no __dirname.
+      const lost = 'this bundle does not say where the notchprobe package lies, so its bin/notchprobe is not looked for';
+      throw failure(tried || 'bin/notchprobe', `${tried ? 'does not exist, and' : 'is not known:'} ${lost}: ${carry}`, cause);
+    }
+    const what = inside(own) ? `does not exist${tried && `, nor does ${tried}`}`
+      : `lies outside the app ${app}, so it is not run${tried && `, and ${tried} does not exist`}`;
+    throw failure(own, `${what}: ${carry}`, cause);
   }
 
   // Returns { file, timeout } to run, or null where the figures are zeros without a
@@ -93,9 +128,18 @@ module.exports = function makeApi({ childProcess, fs, path, here }) {
     if (options !== undefined && options !== null && Object.prototype.toString.call(options) !== '[object Object]') {
       throw new TypeError(`notchprobe: the options must be an object such as { binary, timeout }, not ${describe(options)}`);
     }
+    for (const name of Object.keys(options ?? {})) {
+      if (OPTIONS.includes(name)) continue;
+      const near = nearest(name);
+      throw new TypeError(`notchprobe: there is no option ${JSON.stringify(name)}${near ? ` (did you mean ${near}?)` : ''}; ` +
+        `the options are ${OPTIONS.join(' and ')}`);
+    }
     const { binary, timeout = DEFAULT_TIMEOUT } = options ?? {};
     if (binary !== undefined && (typeof binary !== 'string' || binary === '')) {
       throw new TypeError(`notchprobe: the binary option must be a path, not ${describe(binary)}`);
+    }
+    if (binary?.includes('\0')) {
+      throw new TypeError(`notchprobe: the binary option must be a path, not ${describe(binary)}, which holds a NUL`);
     }
     if (!Number.isInteger(timeout) || timeout < 1 || timeout > MAX_TIMEOUT) {
       throw new TypeError(`notchprobe: the timeout option must be a whole number of milliseconds from 1 to ${MAX_TIMEOUT}, not ${describe(timeout)}`);

@@ -3,7 +3,8 @@
 # does with macOS's tools, and checks the tarball: the same bytes twice, the files and modes, the
 # manifest, the refusals; then installs it offline into a made-up project and holds
 # the API and the command to every case (package.test.mjs). Given TOOLS_PREFIX, it
-# fetches TypeScript, esbuild, webpack, Rollup and attw from npm into it: the API is
+# fetches TypeScript, esbuild, webpack, Rollup (with its node-resolve and CommonJS
+# plugins) and attw from npm into it: the API is
 # bundled as apps bundle it, a use of its types compiled with tsc --strict in both
 # module systems, and attw finds the types right.
 #   tests/packaging/npm/check-package.sh SOURCE_DIR WORK_DIR TOOL [TOOLS_PREFIX]
@@ -122,7 +123,7 @@ if [ -n "$tools_prefix" ]; then
   tsc=$tools_prefix/node_modules/typescript/bin/tsc
   attw=$tools_prefix/node_modules/@arethetypeswrong/cli/dist/index.js
   tools=(typescript@5.9.3 esbuild@0.28.2 webpack@5.113.0 rollup@4.71.1 @rollup/plugin-node-resolve@16.1.0
-    @arethetypeswrong/cli@0.18.5)
+    @rollup/plugin-commonjs@29.1.2 @arethetypeswrong/cli@0.18.5)
   # shellcheck disable=SC2016 # JavaScript, with its own template strings
   if ! node -e 'const [dir, ...tools] = process.argv.slice(1);
         for (const t of tools) { const at = t.lastIndexOf("@");

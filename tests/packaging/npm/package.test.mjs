@@ -3,8 +3,9 @@
 // bundles, and the command.
 //   NOTCHPROBE_PROJECT=DIR [NOTCHPROBE_BUNDLERS=PREFIX] node --test tests/packaging/npm/package.test.mjs
 // DIR is a project with the packed package installed in node_modules; PREFIX, a
-// folder whose node_modules holds esbuild, webpack, rollup and
-// @rollup/plugin-node-resolve, to bundle the package as apps do.
+// folder whose node_modules holds esbuild, webpack, rollup,
+// @rollup/plugin-node-resolve and @rollup/plugin-commonjs, to bundle the package
+// as apps do.
 import assert from 'node:assert/strict';
 import childProcess from 'node:child_process';
 import fs from 'node:fs';
@@ -112,7 +113,6 @@ test('anything but the tool\'s line is an Error naming the file, in both forms',
     [path.join(work, 'no such tool'), undefined, /does not exist/, 'a missing file'],
     [standIn(`printf '{"top":0.0,"notchWidth":0.0}\\n'`, 0o644), undefined, /is not executable/, 'a file without the executable bit'],
     [path.join(standIn('exit 0'), 'x'), undefined, /a folder on its path is a file/, 'ENOTDIR, which execFile throws at once'],
-    [path.join(work, 'tool\0x'), undefined, /could not be run/, 'a NUL in the path, which execFile throws at once'],
   ];
   for (const [binary, timeout, message, why] of cases) {
     for (const outcome of await callAll(forms, { binary, timeout })) {
@@ -147,6 +147,9 @@ test('options it cannot take are a TypeError, before any run; the bounds are tak
     [[good], 'an array'],
     [() => good, 'a function'],
     [new Map([['binary', good]]), 'a Map'],
+    [{ binary: good, timeOut: 1 }, 'timeout misspelt, which would wait 10 s'],
+    [{ bin: '/nowhere' }, 'binary shortened, which would run the packaged tool'],
+    [{ binary: `${good}\0x` }, 'a NUL in the path, which Node refuses with a plain Error'],
   ];
   for (const [options, why] of refused) {
     for (const outcome of await callAll(forms, options)) {
@@ -154,6 +157,17 @@ test('options it cannot take are a TypeError, before any run; the bounds are tak
     }
   }
   assert.equal(fs.existsSync(ran), false, 'a refused call ran the tool');
+  // An option of another name is named, with the one meant and the options there are.
+  //   options | the message
+  const named = [
+    [{ timeOut: 1 }, /there is no option "timeOut" \(did you mean timeout\?\); the options are binary and timeout$/],
+    [{ bin: good }, /there is no option "bin" \(did you mean binary\?\)/],
+    [{ colour: 'red' }, /there is no option "colour"; the options are binary and timeout$/],
+    [{ binary: 'a\0b' }, /the binary option must be a path, not the string "a\\u0000b", which holds a NUL$/],
+  ];
+  for (const [options, message] of named) {
+    for (const outcome of await callAll(forms, options)) assert.match(String(outcome.error?.message), message);
+  }
   //   options | why
   const taken = [
     [{ binary: good, timeout: 2 ** 31 - 1 }, 'the longest timeout Node\'s timers hold'],
@@ -298,8 +312,11 @@ test('a packaged app runs only a tool inside itself; in development, the project
   //   app | tool in Resources | in development | figures, or the error | why
   const cases = [
     ['Packaged.app', resourcesTool, false, { top: 3, notchWidth: 4 }, 'the Resources copy, not the build machine\'s'],
-    ['Forgotten.app', null, false, /lies outside the app .*Forgotten\.app, so it is not run, and .*Resources\/notchprobe does not exist/,
-      'a forgotten extra resource fails on the developer\'s Mac too'],
+    ['Forgotten.app', null, false, new RegExp('lies outside the app .*Forgotten\\.app, so it is not run, and .*Resources/notchprobe ' +
+      'does not exist: carry the tool in the app as an extra resource named notchprobe in Contents/Resources ' +
+      '\\(Forge: packagerConfig\\.extraResource: \\["node_modules/notchprobe/bin/notchprobe"\\]; electron-builder: ' +
+      'extraResources: \\[\\{ from: "node_modules/notchprobe/bin/notchprobe", to: "notchprobe" \\}\\]\\), or else pass the binary option$'),
+      'a forgotten extra resource fails on the developer\'s Mac too, and says how to carry the tool'],
     ['Development.app', null, true, printedByTool(), 'electron . runs the project\'s copy'],
   ];
   for (const [name, tool, defaultApp, expected, why] of cases) {
@@ -325,6 +342,72 @@ test('a packaged app runs only a tool inside itself; in development, the project
   }
 });
 
+test('in development every Electron process runs the project\'s copy, as Electron\'s prebuilt app runs them all', async () => {
+  // Under electron ., every process's resourcesPath is Electron's own prebuilt
+  // app's; only the main process has defaultApp. A bundled process has no bin
+  // beside it, and finds the project's copy beside Electron's.
+  //   process type | defaultApp | where Electron lies | package folder | why
+  const cases = [
+    ['browser', true, 'node_modules/electron', 'installed', 'the main process'],
+    ['utility', false, 'node_modules/electron', 'installed', 'a utility process, which Electron\'s guide advises for work off the main one'],
+    ['renderer', false, 'node_modules/electron', 'installed', 'a preload, or a renderer with Node integration'],
+    ['renderer', false, 'node_modules/.pnpm/electron@33.2.0/node_modules/electron', 'installed', 'pnpm\'s layout'],
+    ['browser', false, 'node_modules/electron', 'bundled', 'a bundled main process, whose own folder holds no bin'],
+  ];
+  for (const [type, defaultApp, electron, folder, why] of cases) {
+    const developed = path.join(work, `developed ${type} ${folder} ${electron.length}`);
+    const copy = buildMachineCopy(path.relative(work, developed));
+    fs.writeFileSync(path.join(copy, 'bin', 'notchprobe'), resourcesTool, { mode: 0o755 });
+    const resources = path.join(developed, electron, 'dist', 'Electron.app', 'Contents', 'Resources');
+    fs.mkdirSync(resources, { recursive: true });
+    let from = copy;
+    if (folder === 'bundled') {
+      from = path.join(developed, '.vite', 'build');
+      fs.mkdirSync(from, { recursive: true });
+      for (const file of ['index.js', 'index.mjs', 'probe.js', 'probe.mjs']) fs.copyFileSync(path.join(installed, file), path.join(from, file));
+    }
+    const api = {
+      viaRequire: createRequire(path.join(from, 'main.js'))('./index.js'),
+      viaImport: await import(pathToFileURL(path.join(from, 'index.mjs')).href),
+    };
+    process.defaultApp = defaultApp || undefined;
+    process.type = type;
+    try {
+      for (const outcome of await inElectronApp(resources, () => callAll(api, undefined))) {
+        assert.deepEqual(outcome, { figures: { top: 3, notchWidth: 4 } }, why);
+      }
+    } finally {
+      delete process.defaultApp;
+      delete process.type;
+    }
+  }
+});
+
+test('the README\'s first example runs as an ES module and as CommonJS', () => {
+  const readme = fs.readFileSync(path.join(installed, 'README.md'), 'utf8');
+  const examples = [...readme.matchAll(/```js\n((?:(?!```)[\s\S])*?\bnotchprobe\(\)[\s\S]*?)```/g)].map((m) => m[1]);
+  assert.equal(examples.length >= 2, true, 'the README shows the example in both module systems');
+  const [esm, cjs] = examples;
+  assert.match(esm, /^import /m, 'the first is an ES module');
+  assert.match(cjs, /require\("notchprobe"\)/, 'the second is CommonJS');
+  // Run in a copy of the project whose tool prints a housing, so that leaveRoom,
+  // which the example leaves to the app, is called.
+  const example = path.join(work, 'example project');
+  fs.cpSync(project, example, { recursive: true, verbatimSymlinks: true });
+  const tool = path.join(example, 'node_modules', 'notchprobe', 'bin', 'notchprobe');
+  fs.rmSync(tool);
+  fs.writeFileSync(tool, '#!/bin/sh\nprintf \'{"top":32.0,"notchWidth":184.5}\\n\'\n', { mode: 0o755 });
+  const preload = path.join(example, 'mac.cjs');
+  fs.writeFileSync(preload, "Object.defineProperty(process, 'platform', { value: 'darwin' });\n" +
+    'globalThis.leaveRoom = (width, top) => console.log(`leave ${width} by ${top}`);\n');
+  for (const [code, file] of [[esm, 'example.mjs'], [cjs, 'example.cjs']]) {
+    fs.writeFileSync(path.join(example, file), code);
+    const run = childProcess.spawnSync(process.execPath, ['--require', preload, file], { cwd: example, encoding: 'utf8' });
+    assert.equal(run.stderr, '', file);
+    assert.equal(run.stdout, 'leave 185 by 32\n', file);
+  }
+});
+
 // A bundler's output NAME in a made-up packaged app's Resources/app.asar, run by
 // node as that app runs it: on macOS, with Electron's resourcesPath. The tool lies
 // in Resources, and the build machine's copy stays in the project.
@@ -336,6 +419,7 @@ test('bundles from esbuild, webpack and Rollup run as a packaged app and run the
     const webpack = from('webpack');
     const { rollup } = from('rollup');
     const { nodeResolve } = from('@rollup/plugin-node-resolve');
+    const commonjs = from('@rollup/plugin-commonjs');
     const { resources, build } = bundledApp('Bundled.app', resourcesTool);
     const call = "notchprobe().then((a) => console.log(JSON.stringify([a, notchprobeSync()])), (e) => { console.error(e.message); process.exitCode = 1; });\n";
     fs.writeFileSync(path.join(project, 'main-import.mjs'), `import { notchprobe, notchprobeSync } from 'notchprobe';\n${call}`);
@@ -350,11 +434,19 @@ test('bundles from esbuild, webpack and Rollup run as a packaged app and run the
       optimization: { minimize: false }, node: { __dirname: false, __filename: false },
       output: { path: path.dirname(outfile), filename: path.basename(outfile) },
     }, (error, stats) => (error || stats.hasErrors() ? reject(error ?? new Error(stats.toString('errors-only'))) : resolve())));
-    // node-resolve alone: no CommonJS plugin, Node's modules left external.
-    const rollupTo = (file, format) => async (outfile) => {
-      const bundle = await rollup({ input: entry(file), plugins: [nodeResolve()], external: [/^node:/], onwarn: () => {} });
+    // node-resolve alone: no CommonJS plugin, Node's modules left external. With
+    // the CommonJS plugin, a require becomes an ES module, without __dirname.
+    const rollupTo = (file, format, plugins = [nodeResolve()]) => async (outfile) => {
+      const bundle = await rollup({ input: entry(file), plugins, external: [/^node:/], onwarn: () => {} });
       await bundle.write({ file: outfile, format });
     };
+    // esbuild's ES output of a require, with the banner that gives it one.
+    const banner = "import { createRequire } from 'node:module'; const require = createRequire(import.meta.url);";
+    const esbuildEsmOfRequire = (outfile) => esbuild.build({
+      entryPoints: [entry('main-require.cjs')], bundle: true, platform: 'node', format: 'esm', outfile,
+      absWorkingDir: project, logLevel: 'silent', banner: { js: banner },
+    });
+    const rollupCommonjs = rollupTo('main-require.cjs', 'es', [nodeResolve(), commonjs()]);
     //   bundle | output | why
     const cases = [
       [esbuildTo('main-import.mjs', 'esm'), 'esbuild.mjs', 'esbuild\'s ES bundle, whose require shims throw at load'],
@@ -365,6 +457,8 @@ test('bundles from esbuild, webpack and Rollup run as a packaged app and run the
       [webpackTo('main-require.cjs', 'node'), 'webpack-require.js', 'require through webpack'],
       [rollupTo('main-import.mjs', 'es'), 'rollup.mjs', 'Rollup with node-resolve alone, which takes no CommonJS'],
       [rollupTo('main-import.mjs', 'cjs'), 'rollup.cjs', 'the same, as CommonJS'],
+      [rollupCommonjs, 'rollup-require.mjs', 'a require made ES by Rollup\'s CommonJS plugin, which has no __dirname'],
+      [esbuildEsmOfRequire, 'esbuild-require.mjs', 'a require made ES by esbuild, with the createRequire banner'],
     ];
     const preload = path.join(work, 'electron.cjs');
     fs.writeFileSync(preload, "Object.defineProperty(process, 'platform', { value: 'darwin' });\n" +
@@ -378,6 +472,54 @@ test('bundles from esbuild, webpack and Rollup run as a packaged app and run the
       });
       assert.equal(run.stderr, '', why);
       assert.equal(run.stdout, '[{"top":3,"notchWidth":4},{"top":3,"notchWidth":4}]\n', why);
+    }
+
+    // The same ES outputs of a require in plain Node, on macOS, in the project's
+    // own folder: esbuild's, whose require resolves the package, runs its copy;
+    // Rollup's, which cannot tell where the package lies, says to pass binary.
+    const packaged = JSON.stringify(printedByTool());
+    //   bundle | output | what it prints (or a message on standard error) | why
+    const plain = [
+      [esbuildEsmOfRequire, 'esbuild-require.mjs', `[${packaged},${packaged}]\n`, 'the package\'s own copy, found by require'],
+      [rollupCommonjs, 'rollup-require.mjs', /this bundle does not say where the notchprobe package lies[\s\S]*pass the binary option/,
+        'no way to the package: the error says what to pass'],
+    ];
+    const mac = path.join(work, 'mac.cjs');
+    fs.writeFileSync(mac, "Object.defineProperty(process, 'platform', { value: 'darwin' });\n");
+    for (const [bundle, output, expected, why] of plain) {
+      const outfile = path.join(project, 'plain', output);
+      await bundle(outfile);
+      const run = childProcess.spawnSync(process.execPath, ['--require', mac, outfile], { encoding: 'utf8' });
+      if (typeof expected === 'string') {
+        assert.equal(run.stderr, '', why);
+        assert.equal(run.stdout, expected, why);
+      } else {
+        assert.match(run.stderr, expected, why);
+      }
+    }
+
+    // The README's first example, built as an ES module and as CommonJS, each in
+    // its own module system, and run where the tool prints a housing.
+    const readmeText = fs.readFileSync(path.join(installed, 'README.md'), 'utf8');
+    const [esm, cjs] = [...readmeText.matchAll(/```js\n((?:(?!```)[\s\S])*?\bnotchprobe\(\)[\s\S]*?)```/g)].map((m) => m[1]);
+    const housing = path.join(work, 'housing');
+    fs.writeFileSync(housing, '#!/bin/sh\nprintf \'{"top":32.0,"notchWidth":184.5}\\n\'\n', { mode: 0o755 });
+    const macWithRoom = path.join(work, 'mac-with-room.cjs');
+    fs.writeFileSync(macWithRoom, "Object.defineProperty(process, 'platform', { value: 'darwin' });\n" +
+      'globalThis.leaveRoom = (width, top) => console.log(`leave ${width} by ${top}`);\n');
+    for (const [code, format, file] of [[esm, 'esm', 'readme-esm.mjs'], [cjs, 'cjs', 'readme-cjs.cjs']]) {
+      fs.writeFileSync(path.join(project, `source-${file}`), code);
+      const outfile = path.join(build, file);
+      await esbuild.build({
+        entryPoints: [path.join(project, `source-${file}`)], bundle: true, platform: 'node', format, outfile,
+        absWorkingDir: project, logLevel: 'silent', target: 'node18',
+      });
+      fs.copyFileSync(housing, path.join(resources, 'notchprobe'));
+      const ran = childProcess.spawnSync(process.execPath, ['--require', preload, '--require', macWithRoom, outfile], {
+        encoding: 'utf8', env: { ...process.env, AS_RESOURCES: resources },
+      });
+      assert.equal(ran.stderr, '', `the README's example built as ${format}`);
+      assert.equal(ran.stdout, 'leave 185 by 32\n', `the README's example built as ${format}`);
     }
 
     // The README's Raycast command, bundled as ray build bundles it: esbuild to

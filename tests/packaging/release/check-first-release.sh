@@ -29,20 +29,13 @@ mac_bash=${NOTCHPROBE_MAC_BASH:-bash}
 [ -n "${NOTCHPROBE_MAC_BASH:-}" ] || echo "no NOTCHPROBE_MAC_BASH: the scripts run under this bash alone"
 # Runs SCRIPT ARGS... with macOS's tools and its bash.
 on_macos() { PATH=$macos_path "$mac_bash" "$@"; }
-commit() { git -C "$1" add -A && git -C "$1" -c user.name=check -c user.email=check@localhost commit -qm "$2"; }
 # Prints each line of the files under the folders or files named that says OWNER
 # as the account, or that nothing is released yet.
 unreleased_words() {
   grep -rnE 'OWNER([^A-Za-z0-9_]|$)|published yet|<!-- /?until |will be on npm from' "$@" || :
 }
 
-# The working tree's files, as check-release.sh copies them, committed.
-while IFS= read -r -d '' file; do
-  [ -e "$source_dir/$file" ] && printf '%s\0' "$file"
-done < <(git -C "$source_dir" ls-files -z --cached --others --exclude-standard) |
-  tar -C "$source_dir" --null -T - -cf - | tar -C "$work/tree" -xf -
-git -C "$work/tree" -c init.defaultBranch=main init -q
-commit "$work/tree" "the tree under test"
+copy_working_tree "$source_dir" "$work/tree"
 tree=$work/tree
 # shellcheck source=packaging/lib.sh
 source "$tree/packaging/lib.sh"

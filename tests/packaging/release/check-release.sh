@@ -13,8 +13,6 @@ base=https://example.org/notchprobe/releases/download/v0
 
 # shellcheck source=packaging/lib.sh
 source "$here/../../../packaging/lib.sh"
-# Commits everything in the git checkout DIR.
-commit() { git -C "$1" add -A && git -C "$1" -c user.name=check -c user.email=check@localhost commit -qm "$2"; }
 
 # shellcheck source=tests/lib.sh
 source "$here/../../lib.sh"
@@ -24,13 +22,7 @@ rm -rf "$work" && mkdir -p "$work/tree"
 macos_path=$(bash "$here/../../macos-tools/path.sh" "$work/macos")
 # Runs COMMAND with macOS's tools.
 on_macos() { PATH=$macos_path "$@"; }
-# The files of the working tree, so that a change not yet committed is checked too.
-while IFS= read -r -d '' file; do
-  [ -e "$source_dir/$file" ] && printf '%s\0' "$file"
-done < <(git -C "$source_dir" ls-files -z --cached --others --exclude-standard) |
-  tar -C "$source_dir" --null -T - -cf - | tar -C "$work/tree" -xf -
-git -C "$work/tree" -c init.defaultBranch=main init -q
-commit "$work/tree" "the tree under test"
+copy_working_tree "$source_dir" "$work/tree"
 version=$(on_macos bash "$work/tree/packaging/version.sh")
 # shellcheck source=packaging/lib.sh
 source "$work/tree/packaging/lib.sh"

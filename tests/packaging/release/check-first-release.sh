@@ -123,11 +123,17 @@ chmod 755 "$work/newer-mandoc/mandoc"
 PATH=$work/newer-mandoc:$PATH
 [ "$(mandoc -T markdown "$tree/doc/notchprobe.1" | tail -n 1)" = "notchprobe $version - $page_day - NOTCHPROBE(1)" ] ||
   fail "the newer mandoc's stand-in: $(mandoc -T markdown "$tree/doc/notchprobe.1" | tail -n 1)"
-# check NAME COMMAND...: one of main's checks, run on the released tree.
+# check NAME COMMAND...: one of main's checks, run on the released tree; one that
+# says it did not run here (77: a locale this machine lacks) is named, not failed.
 check() {
-  local name=$1
+  local name=$1 status=0
   shift
-  "$@" >"$work/$name.log" 2>&1 || fail "$name on the released tree: $(tail -n 20 "$work/$name.log")"
+  "$@" >"$work/$name.log" 2>&1 || status=$?
+  case $status in
+    0) ;;
+    77) echo "$name did not run on the released tree: $(grep -m 1 'not' "$work/$name.log")" ;;
+    *) fail "$name on the released tree: $(tail -n 20 "$work/$name.log")" ;;
+  esac
 }
 check man_page_lints_clean mandoc -T lint -W warning "$tree/doc/notchprobe.1"
 check man_page_markdown_is_current bash "$tree/tools/man-page-markdown.sh" --check "$tree"

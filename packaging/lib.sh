@@ -20,6 +20,24 @@ older() {
   return 1
 }
 
+# Prints the day YYYY-MM-DD as a man page's .Dd gives it: "January 4, 2027".
+# NOTE: date's %B follows the locale, and mdoc wants the English month.
+mdoc_date() {
+  echo "$1" | awk -F - '{ split("January February March April May June July August September October November December", month, " ")
+    printf "%s %d, %s\n", month[$2 + 0], $3 + 0, $1 }'
+}
+
+# Writes standard input over FILE where it differs, keeping FILE's mode (cat, not
+# mv, into the file itself); returns whether it differed.
+rewrite() {
+  local made status=0
+  made=$(mktemp)
+  cat >"$made"
+  if cmp -s "$made" "$1"; then status=1; else cat "$made" >"$1"; fi
+  rm -f "$made"
+  return "$status"
+}
+
 # Returns whether VALUE is a whole number of seconds, as SOURCE_DATE_EPOCH must be.
 whole_seconds() {
   case $1 in '' | *[!0-9]*) return 1 ;; esac

@@ -56,19 +56,12 @@ if [ -n "${SOURCE_DATE_EPOCH:-}" ]; then
 else
   day=$(date -u +%Y-%m-%d)
 fi
-# NOTE: %B follows the locale, and mdoc wants the English month.
-page_day=$(echo "$day" | awk -F - '{ split("January February March April May June July August September October November December", month, " ")
-  printf "%s %d, %s\n", month[$2 + 0], $3 + 0, $1 }')
+page_day=$(mdoc_date "$day")
 first=0
 grep -q '^## \[[0-9][0-9.]*\] - ' "$top/CHANGELOG.md" || first=1
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-# Writes standard input over FILE, keeping its mode, where it differs.
-put() {
-  cat >"$work/put"
-  cmp -s "$work/put" "$1" || cat "$work/put" >"$1"
-}
+# Writes standard input over FILE where it differs.
+put() { rewrite "$1" || :; }
 
 awk -v heading="## [$version] - $day" '
   $0 == "## [Unreleased]" && !done { print; print ""; print heading; done = 1; next }

@@ -48,18 +48,13 @@ path=${home#https://github.com/}
 account=${path%%/*}
 # NOTE: sed's replacement treats & and \ specially, and | ends the command; the
 # home holds none of them, being a GitHub page's address.
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 changed=()
 while IFS= read -r file; do
-  without_passages "$until_home_open" "$until_home_close" "$top/$file" |
+  if without_passages "$until_home_open" "$until_home_close" "$top/$file" |
     sed -e "s|https://github\.com/OWNER/notchprobe|$home|g" \
       -e "s|OWNER/notchprobe/notchprobe|$account/notchprobe/notchprobe|g" \
       -e "s|OWNER/homebrew-notchprobe|$account/homebrew-notchprobe|g" \
-      -e "s|OWNER/notchprobe|$path|g" >"$work/file"
-  if ! cmp -s "$work/file" "$top/$file"; then
-    # cat, not mv, so that the file keeps its mode.
-    cat "$work/file" >"$top/$file"
+      -e "s|OWNER/notchprobe|$path|g" | rewrite "$top/$file"; then
     changed+=("$file")
   fi
 done < <(reader_files "$top")

@@ -57,8 +57,7 @@ if [ "$released" = 1 ]; then
   dated=$(sed -n "s/^## \[$version\] - \([0-9]\{4\}-[0-9]\{2\}-[0-9]\{2\}\)\$/\1/p" "$top/CHANGELOG.md" | head -n 1)
   page_date=$(one "$top/doc/notchprobe.1" 's/^\.Dd \(.*\)$/\1/p') ||
     { echo "version.sh: doc/notchprobe.1 has no one .Dd line" >&2; exit 1; }
-  want=$(echo "$dated" | awk -F - '{ split("January February March April May June July August September October November December", month, " ")
-    printf "%s %d, %s\n", month[$2 + 0], $3 + 0, $1 }')
+  want=$(mdoc_date "$dated")
   [ "$page_date" = "$want" ] ||
     { echo "version.sh: $version is dated $dated, but the man page's .Dd says $page_date: a release makes it .Dd $want" >&2; exit 1; }
   left=$(placeholder_lines "$top")

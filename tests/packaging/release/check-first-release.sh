@@ -31,9 +31,8 @@ mac_bash=${NOTCHPROBE_MAC_BASH:-bash}
 on_macos() { PATH=$macos_path "$mac_bash" "$@"; }
 # Prints each line of the files under the folders or files named that says OWNER
 # as the account, or that nothing is released yet.
-unreleased_words() {
-  grep -rnE 'OWNER([^A-Za-z0-9_]|$)|published yet|<!-- /?until |will be on npm from' "$@" || :
-}
+unreleased='OWNER([^A-Za-z0-9_]|$)|published yet|<!-- /?until |will be on npm from'
+unreleased_words() { grep -rnE "$unreleased" "$@" || :; }
 
 copy_working_tree "$source_dir" "$work/tree"
 tree=$work/tree
@@ -195,7 +194,7 @@ for text in "brew install example-owner/notchprobe/notchprobe" "example-owner/ho
   "($home/blob/v$version/examples/README.md)"; do
   grep -qF -- "$text" <<<"$notes" || fail "the notes do not say $text"
 done
-left=$(printf '%s\n' "$notes" | grep -nE 'OWNER([^A-Za-z0-9_]|$)|published yet|<!-- /?until |will be on npm from' || :)
+left=$(printf '%s\n' "$notes" | grep -nE "$unreleased" || :)
 [ -z "$left" ] || fail "the notes say: $left"
 
 finish "first release rehearsed: $version dated $day at $home"
